@@ -1,0 +1,51 @@
+// Numbers shared by the resource script and the code. The resource compiler
+// understands only preprocessor definitions, so these stay #defines.
+#pragma once
+
+#define IDI_ZELT 1
+#define IDR_BUILTIN_SETTINGS 1
+#define RT_ZELT_SETTINGS 256
+
+// Runtime-not-found dialog and its controls.
+#define IDD_JRE_NOT_FOUND 201
+#define IDC_JRE_PATH 201
+#define IDC_BROWSE 202
+#define IDC_MESSAGE 203
+#define IDC_ERROR_ICON 204
+#define IDC_DOWNLOAD_LINK 205
+#define IDC_BROWSE_HINT 206
+
+// Uncaught-exception dialog and its controls.
+#define IDD_JAVA_EXCEPTION 231
+#define IDC_STACK_TRACE 208
+#define IDC_EXCEPTION_GROUP 209
+#define IDC_EXCEPTION_INTRO 210
+#define IDC_EXCEPTION_HINT 211
+#define IDC_EXCEPTION_WARNING 212
+
+// String table.
+#define IDS_WINDOWS_EXCEPTION 202
+#define IDS_JNI_EXCEPTION 203
+#define IDS_JRE_NOT_FOUND_SERVER 206
+#define IDS_JRE_NOT_FOUND 207
+#define IDS_MODULE_PATH_FAILED 208
+#define IDS_NO_CLASS_PATH 209
+#define IDS_NO_MAIN_CLASS 210
+#define IDS_MAIN_CLASS_NOT_LOADED 211
+#define IDS_NO_CREATE_JAVA_VM 212
+#define IDS_VM_NOT_CREATED 213
+#define IDS_BROWSE_TITLE 214
+#define IDS_MAIN_CLASS_NOT_FOUND 215
+#define IDS_NO_MAIN_METHOD 216
+#define IDS_LATEST_VERSION 217
+#define IDS_MAXIMUM_VERSION 218
+#define IDS_MINIMUM_VERSION 219
+#define IDS_VERSION_REQUIRED 220
+#define IDS_VERSION_BETWEEN 221
+#define IDS_JVM_NOT_LOADED 222
+#define IDS_REASON_UNKNOWN 225
+#define IDS_REASON_DETACHED 226
+#define IDS_REASON_VERSION 227
+#define IDS_REASON_NO_MEMORY 228
+#define IDS_REASON_EXISTS 229
+#define IDS_REASON_INVALID 230

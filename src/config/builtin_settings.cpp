@@ -1,0 +1,171 @@
+#include "config/builtin_settings.h"
+
+#include <algorithm>
+
+namespace zelt {
+namespace {
+
+constexpr wchar_t byteOrderMark = 0xFEFF;
+
+// Lines end only at CR LF; the piece after the last separator is a line only
+// when it is not empty.
+std::vector<std::wstring_view> crlfLines(std::wstring_view text) {
+    std::vector<std::wstring_view> lines;
+    size_t position = 0;
+    for (;;) {
+        const size_t end = text.find(L"\r\n", position);
+        if (end == std::wstring_view::npos) {
+            if (position < text.size()) lines.push_back(text.substr(position));
+            return lines;
+        }
+        lines.push_back(text.substr(position, end - position));
+        position = end + 2;
+    }
+}
+
+bool isControlOrBlank(wchar_t c) { return static_cast<unsigned>(c) <= 0x20; }
+
+// The name of a section header line, or nothing when the line is no header.
+std::optional<std::wstring_view> sectionHeaderName(std::wstring_view line) {
+    size_t end = line.size();
+    while (end > 0 && isControlOrBlank(line[end - 1])) --end;
+    if (end < 2 || line[end - 1] != L']') return std::nullopt;
+    return line.substr(1, end - 2);
+}
+
+}  // namespace
+
+void BuiltInSettings::loadText(std::wstring_view text) {
+    sections_.clear();
+    std::vector<std::wstring_view> lines = crlfLines(text);
+    if (!lines.empty() && !lines.front().empty() && lines.front().front() == byteOrderMark) {
+        lines.front().remove_prefix(1);
+    }
+    Section* current = nullptr;
+    for (std::wstring_view line : lines) {
+        size_t start = 0;
+        while (start < line.size() && isControlOrBlank(line[start])) ++start;
+        line.remove_prefix(start);
+        if (line.empty()) continue;
+        if (line.front() == L'[') {
+            if (auto name = sectionHeaderName(line)) {
+                current = &sections_.emplace_back(Section{std::wstring(*name), {}});
+                continue;
+            }
+        }
+        const size_t equals = line.find(L'=');
+        if (current == nullptr || equals == std::wstring_view::npos) continue;
+        current->entries.push_back({trimWideSpace(line.substr(0, equals)), trimWideSpace(line.substr(equals + 1))});
+    }
+}
+
+std::optional<std::wstring> BuiltInSettings::find(std::wstring_view section, std::wstring_view key) const {
+    const auto named = std::find_if(sections_.begin(), sections_.end(),
+                                    [&](const Section& s) { return s.name == section; });
+    if (named == sections_.end()) return std::nullopt;
+    for (const Entry& entry : named->entries) {
+        if (entry.key == key) return entry.value;
+    }
+    return std::nullopt;
+}
+
+std::uint32_t BuiltInSettings::readSignature(unsigned char (&signature)[4]) const {
+    std::fill(std::begin(signature), std::end(signature), 0);
+    return 1;
+}
+
+std::wstring BuiltInSettings::getString(std::wstring_view section, std::wstring_view key) const {
+    return find(section, key).value_or(std::wstring());
+}
+
+TextList BuiltInSettings::sectionNames() const {
+    TextList names;
+    for (const Section& section : sections_) names.push_back(section.name);
+    return names;
+}
+
+int BuiltInSettings::writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+    auto named = std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) { return s.name == section; });
+    if (named == sections_.end()) named = sections_.insert(sections_.end(), Section{std::wstring(section), {}});
+    named->entries.push_back({std::wstring(key), std::wstring(value)});
+    return 1;
+}
+
+std::wstring layerValues(std::wstring builtIn, std::wstring_view fileValue, std::wstring_view plusValue) {
+    if (!fileValue.empty()) return std::wstring(fileValue);
+    if (!plusValue.empty()) {
+        if (plusValue.front() != L' ') builtIn.push_back(L' ');
+        builtIn.append(plusValue);
+    }
+    return builtIn;
+}
+
+namespace {
+
+std::wstring decodeUtf16Le(std::string_view bytes) {
+    std::wstring text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto low = static_cast<unsigned char>(bytes[i]);
+        const auto high = static_cast<unsigned char>(bytes[i + 1]);
+        text.push_back(static_cast<wchar_t>(low | (high << 8)));
+    }
+    return text;
+}
+
+void appendUtf16(std::wstring& text, char32_t c) {
+    if (c < 0x10000) {
+        text.push_back(static_cast<wchar_t>(c));
+    } else {
+        c -= 0x10000;
+        text.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
+        text.push_back(static_cast<wchar_t>(0xDC00 + (c & 0x3FF)));
+    }
+}
+
+std::wstring decodeUtf8(std::string_view bytes) {
+    constexpr char32_t replacement = 0xFFFD;
+    std::wstring text;
+    text.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > bytes.size()) {
+            appendUtf16(text, replacement);
+            ++i;
+            continue;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = true;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            c = (c << 6) | (next & 0x3F);
+        }
+        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!valid || c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            appendUtf16(text, replacement);
+            ++i;
+            continue;
+        }
+        appendUtf16(text, c);
+        i += length;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::wstring decodeSettingsText(std::string_view bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        return decodeUtf16Le(bytes.substr(2));
+    }
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return decodeUtf8(bytes);
+}
+
+}  // namespace zelt

@@ -1,0 +1,57 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/settings_source.h"
+
+namespace zelt {
+
+// Settings parsed from an INI text held in memory. Names and keys may repeat;
+// every lookup takes the first match, comparing exactly (case-sensitively).
+class BuiltInSettings : public SettingsSource {
+public:
+    struct Entry {
+        std::wstring key;
+        std::wstring value;
+    };
+    struct Section {
+        std::wstring name;
+        std::vector<Entry> entries;
+    };
+
+    BuiltInSettings() = default;
+    explicit BuiltInSettings(std::wstring_view text) { loadText(text); }
+
+    // Replaces all sections by those of `text`. Lines end only at CR LF; never
+    // fails on content.
+    void loadText(std::wstring_view text);
+
+    // The value when the key is present (possibly empty), nothing otherwise.
+    std::optional<std::wstring> find(std::wstring_view section, std::wstring_view key) const;
+
+    const std::vector<Section>& sections() const { return sections_; }
+
+    std::uint32_t readSignature(unsigned char (&signature)[4]) const override;
+    std::wstring getString(std::wstring_view section, std::wstring_view key) const override;
+    TextList sectionNames() const override;
+    int writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value) override;
+    bool removeStore() override { return true; }
+
+private:
+    std::vector<Section> sections_;
+};
+
+// The rule of the layered view: a non-empty value in the file wins; otherwise
+// the built-in value stays, extended by the value of the section's "+" twin
+// (with one blank between them unless that value begins with one).
+std::wstring layerValues(std::wstring builtIn, std::wstring_view fileValue, std::wstring_view plusValue);
+
+// Decodes the bytes of a built-in settings file: UTF-16 LE with its byte-order
+// mark, otherwise UTF-8 (with or without mark). Malformed input never fails:
+// bad UTF-8 becomes U+FFFD and an odd last UTF-16 byte is dropped. The result
+// holds UTF-16 code units on every platform.
+std::wstring decodeSettingsText(std::string_view bytes);
+
+}  // namespace zelt

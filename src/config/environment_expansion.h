@@ -1,0 +1,15 @@
+#pragma once
+// Expansion of the Windows environment references ("%NAME%") in a setting.
+#include <string>
+
+namespace zelt {
+
+// Replaces each %NAME% whose NAME is set in the process environment by its
+// value (names compare without regard to case); unknown names and a lone
+// "%" stay as written. A failing expansion leaves text unchanged.
+void expandEnvironment(std::wstring& text);
+
+// The same expansion as a new text; empty when the expansion fails.
+std::wstring expandedEnvironment(const std::wstring& text);
+
+}  // namespace zelt

@@ -1,0 +1,87 @@
+#include "config/builtin_settings_text.h"
+#include "config/layered_settings.h"
+#include "config/per_user_settings_path.h"
+#include "core/launcher_app.h"
+#include "resource_ids.h"
+#include "win/path_exists.h"
+#include "win/string_table.h"
+
+namespace zelt {
+namespace {
+
+constexpr std::wstring_view productSection = L"Product Information";
+constexpr std::wstring_view runtimeSection = L"Java Runtime Environment";
+constexpr std::wstring_view applicationSection = L"Application";
+
+std::wstring slashedClassName(std::wstring name) {
+    for (wchar_t& c : name) {
+        if (c == L'.') c = L'/';
+    }
+    return name;
+}
+
+}  // namespace
+
+bool LauncherApp::loadSettings() {
+    std::wstring path;
+    if (!settingsFilePath(path)) return false;
+
+    // The product's identity never comes from the built-in layer.
+    const SettingsFile file(path);
+    settings_.productCode = file.getString(productSection, L"Product Code");
+    settings_.productName = file.getString(productSection, L"Product Name");
+
+    const LayeredSettings layered(path, builtInSettingsText());
+    settings_.versionRange.minimum = minimumFromSetting(layered.getString(runtimeSection, L"Minimum Version"));
+    settings_.versionRange.maximum = maximumFromSetting(layered.getString(runtimeSection, L"Maximum Version"));
+    settings_.isService = isExactly(layered.getString(applicationSection, L"Application Type"), L"service");
+    settings_.versionRange.preferred = splitPreferredVersions(layered.getString(runtimeSection, L"Preferred versions"));
+    settings_.jrePath = readJrePath(layered);
+    settings_.jvmType = jvmTypeFromSetting(layered.getString(runtimeSection, L"JVM Type"));
+    applyJvmSource(layered.getString(runtimeSection, L"JVM Source"), settings_.sources);
+    applyVmProvider(layered.getString(runtimeSection, L"VM Provider"), settings_.vendors);
+
+    const std::wstring mainClass = layered.getString(runtimeSection, L"Main Class");
+    if (mainClass.empty()) {
+        showError(loadStringTableText(IDS_NO_MAIN_CLASS));
+        return false;
+    }
+    settings_.mainClass = slashedClassName(mainClass);
+
+    settings_.failureCheck = isYesInAnyCase(layered.getString(applicationSection, L"Failure Check"));
+    settings_.overrideWorkingDir = isYesInAnyCase(layered.getString(applicationSection, L"Override WorkingDir"));
+    settings_.systemPath = layered.getString(runtimeSection, L"System Path");
+    settings_.libraryPath = layered.getString(runtimeSection, L"Library Path");
+    settings_.pairProduct = layered.getString(applicationSection, L"Pair Product");
+    settings_.waitForPair = isYesInAnyCase(layered.getString(applicationSection, L"Pair Return Code"));
+    return true;
+}
+
+std::wstring LauncherApp::readJrePath(const LayeredSettings& layered) {
+    std::wstring jrePath;
+    const std::wstring perUser = settings_.isService ? std::wstring() : ownPerUserSettingsPath(false);
+    // A per-user file that exists wins, even when it lacks the key: it is
+    // where the user's own pick of a runtime is remembered.
+    if (!perUser.empty() && entryExists(perUser)) {
+        jrePath = SettingsFile(perUser).getString(runtimeSection, L"JRE Path");
+    } else {
+        jrePath = layered.getString(runtimeSection, L"JRE Path");
+    }
+    if (jrePath.empty() || isAbsolutePath(jrePath)) return jrePath;
+    std::wstring executable;
+    if (!executablePath(executable)) return jrePath;
+    return cutAtLastBackslash(executable) + L"\\" + jrePath;
+}
+
+std::wstring LauncherApp::ownPerUserSettingsPath(bool createFolders) {
+    std::wstring executable;
+    if (!executablePath(executable)) return {};
+    return perUserSettingsPath(settings_.productName, settings_.productCode, executable, createFolders);
+}
+
+std::wstring LauncherApp::pairPerUserSettingsPath() {
+    if (settings_.pairProduct.empty()) return {};
+    return perUserSettingsPath(settings_.productName, settings_.productCode, settings_.pairProduct, true);
+}
+
+}  // namespace zelt

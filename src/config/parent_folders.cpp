@@ -1,0 +1,56 @@
+#include "config/parent_folders.h"
+
+#include "config/split_path.h"
+#include "core/text.h"
+#include "win/find_handle.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr std::wstring_view longPathPrefix = L"\\\\?\\";
+
+}  // namespace
+
+bool pathExists(const std::wstring& path) {
+    if (!isAbsolutePath(path)) return false;
+    WIN32_FIND_DATAW found;
+    const FindHandle search(FindFirstFileW(path.c_str(), &found));
+    return search.valid();
+}
+
+DWORD ensureParentFolders(const std::wstring& filePath) {
+    if (pathExists(filePath)) return 0;
+    const bool unc = isUncPath(filePath);
+    const TextList parts = splitPath(filePath);
+    if (parts.empty()) return 0;
+
+    std::wstring built = parts[0];
+    DWORD error = 0;
+    bool createdBuilt = false;
+    for (size_t level = 1; level + 1 < parts.size(); ++level) {
+        const std::wstring candidate = built + L'\\' + parts[level];
+        const bool created = CreateDirectoryW(candidate.c_str(), nullptr) != 0;
+        if (!created) {
+            error = GetLastError();
+            if (error != ERROR_ALREADY_EXISTS && !unc) {
+                // Leave no empty folder behind for a file that cannot be made.
+                if (level >= 2 && createdBuilt) removeFolder(built);
+                break;
+            }
+        }
+        built = candidate;
+        createdBuilt = created;
+    }
+    return error == ERROR_ALREADY_EXISTS ? 0 : error;
+}
+
+bool removeFolder(const std::wstring& folder) {
+    if (folder.size() < MAX_PATH || folder.starts_with(longPathPrefix)) {
+        return RemoveDirectoryW(folder.c_str()) != 0;
+    }
+    const std::wstring longForm = std::wstring(longPathPrefix) + folder;
+    return RemoveDirectoryW(longForm.c_str()) != 0;
+}
+
+}  // namespace zelt

@@ -1,0 +1,27 @@
+#pragma once
+// Creating the folders above an output file before it is opened.
+#include <windows.h>
+
+#include <string>
+
+namespace zelt {
+
+// True when path is absolute (two leading backslashes or a drive colon) and
+// a directory search for exactly that path finds an entry.
+bool pathExists(const std::wstring& path);
+
+// Creates the missing folders above filePath, level by level from the top.
+// Returns 0 on success (a level that exists already counts as success) or
+// the Windows error code of the level that failed. On a drive path the
+// first level that cannot be created ends the walk, and a folder this call
+// created just above it is removed again; on a network path the server and
+// share levels cannot be created, so every failure is passed over and the
+// code of the last failing level is returned. Informative only: the caller
+// opens the file whatever the result, and that open reports the failure.
+DWORD ensureParentFolders(const std::wstring& filePath);
+
+// Removes the empty folder; folders of 260 characters or more are named in
+// the long-path form. Whether the removal succeeded.
+bool removeFolder(const std::wstring& folder);
+
+}  // namespace zelt

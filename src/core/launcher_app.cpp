@@ -1,0 +1,97 @@
+#include "core/launcher_app.h"
+
+#include "core/command_line.h"
+#include "jvm/error_messages.h"
+#include "resource_ids.h"
+#include "win/module_path.h"
+#include "win/string_table.h"
+
+namespace zelt {
+
+LauncherApp::~LauncherApp() = default;
+
+bool LauncherApp::init() {
+    readCommandLine();
+    if (!loadSettings()) return false;
+    if (!setupSingleInstance()) return false;
+    if (settings_.instanceActive && !isPrimaryInstance_) return true;
+    applyWorkingDirectory();
+    return locateRuntime();
+}
+
+int LauncherApp::run() {
+    if (handOverToPair_) return runPairProduct();
+    if (settings_.instanceActive && !isPrimaryInstance_) return waitForPrimary();
+    return hostingRun();
+}
+
+int LauncherApp::hostingRun() {
+    prepareEnvironment();
+    if (wantsSplash(arguments_) && !startSplash()) return 0;
+    if (!loadJvmLibrary(jvmLibraryPath_)) return -1;
+    if (!assembleVmOptions()) return -1;
+    if (jvmStackSize_ == 0) jvmStackSize_ = defaultThreadStackSize();
+
+    DWORD code = 1;
+    HANDLE thread = CreateThread(nullptr, jvmStackSize_, &LauncherApp::jvmThreadMain, this, 0, nullptr);
+    if (thread != nullptr) {
+        WaitForSingleObject(thread, INFINITE);
+        GetExitCodeThread(thread, &code);
+        CloseHandle(thread);
+    } else {
+        // Without a thread of its own the VM runs on the main thread's stack;
+        // the outcome is the same.
+        code = static_cast<DWORD>(jvmThreadBody());
+    }
+    return code == 0 ? 0 : -1;
+}
+
+DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {
+    return static_cast<DWORD>(static_cast<LauncherApp*>(app)->jvmThreadBody());
+}
+
+int LauncherApp::jvmThreadBody() {
+    if (!createVm()) return 1;
+    if (!invokeMainClass()) return 1;
+    return 0;
+}
+
+bool LauncherApp::executablePath(std::wstring& path) {
+    DWORD error = 0;
+    if (modulePath(nullptr, path, error)) return true;
+    showFormattedError(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_MODULE_PATH_FAILED)},
+                       static_cast<std::int32_t>(error));
+    return false;
+}
+
+bool LauncherApp::settingsFilePath(std::wstring& path) {
+    std::wstring executable;
+    if (!executablePath(executable)) return false;
+    const size_t dot = executable.rfind(L'.');
+    if (dot == std::wstring::npos) return false;
+    path = executable.substr(0, dot + 1) + L"ini";
+    return true;
+}
+
+void LauncherApp::applyWorkingDirectory() {
+    if (!settings_.overrideWorkingDir) return;
+    std::wstring executable;
+    if (!executablePath(executable)) return;
+    const size_t slash = executable.rfind(L'\\');
+    if (slash == std::wstring::npos || slash == 0) return;
+    SetCurrentDirectoryW(executable.substr(0, slash).c_str());
+}
+
+bool LauncherApp::notBuiltYet(std::wstring_view step) {
+    showError(L"This build of the launcher cannot " + std::wstring(step) + L" yet.");
+    return false;
+}
+
+void LauncherApp::showError(std::wstring_view text) const { zelt::showError(messageOwner_, text); }
+
+void LauncherApp::showFormattedError(unsigned formatId, std::initializer_list<std::wstring_view> texts,
+                                     std::optional<std::int32_t> number) const {
+    zelt::showFormattedError(messageOwner_, formatId, texts, number);
+}
+
+}  // namespace zelt

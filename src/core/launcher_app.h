@@ -1,0 +1,92 @@
+#pragma once
+// The one application object of a launch: its operations are the steps of the
+// launch, its fields what they find out. The entry point creates it, calls
+// init and run, and destroying it is the shutdown.
+#include <windows.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/launcher_settings.h"
+#include "core/text.h"
+
+namespace zelt {
+
+class LayeredSettings;
+
+class LauncherApp {
+public:
+    LauncherApp() = default;
+    LauncherApp(const LauncherApp&) = delete;
+    LauncherApp& operator=(const LauncherApp&) = delete;
+    ~LauncherApp();
+
+    // True when run is to follow; on false the failing step has told the user.
+    bool init();
+    // The process exit code.
+    int run();
+
+    // Full path of the running executable; shows message 202/208 on failure.
+    bool executablePath(std::wstring& path);
+    // The settings file beside the executable: its path up to the last "."
+    // followed by "ini".
+    bool settingsFilePath(std::wstring& path);
+
+    // The per-user settings file of this executable; empty when its path is
+    // unavailable.
+    std::wstring ownPerUserSettingsPath(bool createFolders);
+    // The paired launcher's per-user settings file (folders created); empty
+    // without a pair product.
+    std::wstring pairPerUserSettingsPath();
+
+    const TextList& arguments() const { return arguments_; }
+    const LauncherSettings& settings() const { return settings_; }
+
+private:
+    // Start-up steps.
+    void readCommandLine();
+    bool loadSettings();
+    std::wstring readJrePath(const LayeredSettings& layered);
+    bool setupSingleInstance();
+    void applyWorkingDirectory();
+    bool locateRuntime();
+
+    // Runs.
+    int runPairProduct();
+    int waitForPrimary();
+    int hostingRun();
+
+    // Hosting steps.
+    void prepareEnvironment();
+    bool startSplash();
+    bool loadJvmLibrary(const std::wstring& path);
+    bool assembleVmOptions();
+    std::uint32_t defaultThreadStackSize();
+    bool createVm();
+    bool invokeMainClass();
+    static DWORD WINAPI jvmThreadMain(void* app);
+    int jvmThreadBody();
+
+    // A step that is not part of this build yet: the launch fails rather than
+    // pretending to succeed.
+    bool notBuiltYet(std::wstring_view step);
+
+    void showError(std::wstring_view text) const;
+    void showFormattedError(unsigned formatId, std::initializer_list<std::wstring_view> texts,
+                            std::optional<std::int32_t> number = std::nullopt) const;
+
+    LauncherSettings settings_;
+    std::wstring jvmLibraryPath_;
+    TextList arguments_;
+    HWND messageOwner_ = nullptr;
+    std::vector<std::string> vmOptions_;
+    bool isPrimaryInstance_ = false;
+    std::uint32_t jvmStackSize_ = 0;
+    bool handOverToPair_ = false;
+};
+
+}  // namespace zelt

@@ -1,0 +1,10 @@
+#include <windows.h>
+
+#include "core/command_line.h"
+#include "core/launcher_app.h"
+
+namespace zelt {
+
+void LauncherApp::readCommandLine() { arguments_ = argumentsFromCommandLine(GetCommandLineW()); }
+
+}  // namespace zelt

@@ -1,0 +1,13 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace zelt {
+
+// Full path of a loaded module (null: the process's executable). The buffer
+// grows until the whole path fits, so long paths are never cut. On failure
+// returns false with the Windows error code in `error` and leaves `path` alone.
+bool modulePath(HMODULE module, std::wstring& path, DWORD& error);
+
+}  // namespace zelt

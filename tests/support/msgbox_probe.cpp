@@ -1,0 +1,262 @@
+// A stand-in for the launcher's user interface, so that the scenario harness
+// can be tested on windows whose content it knows before the launcher exists.
+//
+//   zelt_msgbox_probe [--text T] [--caption T] [--icon error|warning|information|question|none]
+//                     [--buttons ok|okcancel|yesno|yesnocancel|retrycancel]
+//                     [--exit BUTTON=CODE]... [--dialog [--require NAME] [--result-file PATH]]
+//
+// Without --dialog it shows one message box (a missing --caption passes a null
+// caption, so Windows picks its default title) and exits with the id of the
+// button that closed it, unless an --exit mapping gives another code for it.
+//
+// With --dialog it shows "Probe Dialog", a small modal dialog built like the
+// launcher's runtime-not-found dialog: OK (1, disabled until a folder is
+// picked), Cancel (2), a read-only edit (201) showing the pick, Browse... (202)
+// opening the shell folder picker, and a static text (203). With --require,
+// OK is enabled only when the picked folder holds that file. On OK the picked
+// folder is written to --result-file as UTF-8. Exit code: 1 for OK, 2 for
+// Cancel, Esc or the close box, again mapped through --exit.
+
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPathEditId = 201;
+constexpr int kBrowseId = 202;
+constexpr int kHintId = 203;
+
+struct ProbeOptions {
+    std::wstring text = L"Probe message";
+    bool hasCaption = false;
+    std::wstring caption;
+    UINT iconStyle = MB_ICONERROR;
+    UINT buttonStyle = MB_OK;
+    std::map<int, int> exitCodes;
+    bool dialog = false;
+    std::wstring requiredFile;
+    std::wstring resultFile;
+};
+
+UINT iconStyleFor(const std::wstring& name) {
+    if (name == L"warning") return MB_ICONWARNING;
+    if (name == L"information") return MB_ICONINFORMATION;
+    if (name == L"question") return MB_ICONQUESTION;
+    if (name == L"none") return 0;
+    return MB_ICONERROR;
+}
+
+UINT buttonStyleFor(const std::wstring& name) {
+    if (name == L"okcancel") return MB_OKCANCEL;
+    if (name == L"yesno") return MB_YESNO;
+    if (name == L"yesnocancel") return MB_YESNOCANCEL;
+    if (name == L"retrycancel") return MB_RETRYCANCEL;
+    return MB_OK;
+}
+
+ProbeOptions parseOptions() {
+    ProbeOptions options;
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!args) return options;
+    for (int i = 1; i < count; ++i) {
+        std::wstring name = args[i];
+        bool hasValue = i + 1 < count;
+        if (name == L"--dialog") {
+            options.dialog = true;
+        } else if (!hasValue) {
+            break;
+        } else {
+            std::wstring value = args[++i];
+            if (name == L"--text") {
+                options.text = value;
+            } else if (name == L"--caption") {
+                options.hasCaption = true;
+                options.caption = value;
+            } else if (name == L"--icon") {
+                options.iconStyle = iconStyleFor(value);
+            } else if (name == L"--buttons") {
+                options.buttonStyle = buttonStyleFor(value);
+            } else if (name == L"--exit") {
+                size_t equals = value.find(L'=');
+                if (equals != std::wstring::npos) {
+                    options.exitCodes[_wtoi(value.substr(0, equals).c_str())] =
+                        _wtoi(value.substr(equals + 1).c_str());
+                }
+            } else if (name == L"--require") {
+                options.requiredFile = value;
+            } else if (name == L"--result-file") {
+                options.resultFile = value;
+            }
+        }
+    }
+    LocalFree(args);
+    return options;
+}
+
+// An in-memory dialog template: DLGTEMPLATE and DLGITEMTEMPLATE records,
+// each item aligned to a DWORD, texts as UTF-16 with their terminator.
+class DialogTemplate {
+public:
+    DialogTemplate(const wchar_t* caption, short width, short height) {
+        DWORD style = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        putDword(style);
+        putDword(0);
+        countIndex_ = words_.size();
+        putWord(0);
+        putShort(0);
+        putShort(0);
+        putShort(width);
+        putShort(height);
+        putWord(0);  // no menu
+        putWord(0);  // the standard dialog class
+        putText(caption);
+        putWord(8);
+        putText(L"MS Shell Dlg");
+    }
+
+    void addItem(WORD classAtom, int id, const wchar_t* text, DWORD style, short x, short y, short cx, short cy) {
+        while (words_.size() % 2 != 0) putWord(0);
+        putDword(style | WS_CHILD | WS_VISIBLE);
+        putDword(0);
+        putShort(x);
+        putShort(y);
+        putShort(cx);
+        putShort(cy);
+        putWord(static_cast<WORD>(id));
+        putWord(0xFFFF);
+        putWord(classAtom);
+        putText(text);
+        putWord(0);  // no creation data
+        ++words_[countIndex_];
+    }
+
+    const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+
+private:
+    void putWord(WORD value) { words_.push_back(value); }
+    void putShort(short value) { words_.push_back(static_cast<WORD>(value)); }
+    void putDword(DWORD value) {
+        putWord(LOWORD(value));
+        putWord(HIWORD(value));
+    }
+    void putText(const wchar_t* text) {
+        for (; *text; ++text) putWord(*text);
+        putWord(0);
+    }
+
+    std::vector<WORD> words_;
+    size_t countIndex_ = 0;
+};
+
+constexpr WORD kButtonAtom = 0x0080;
+constexpr WORD kEditAtom = 0x0081;
+constexpr WORD kStaticAtom = 0x0082;
+
+bool fileExists(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void writeUtf8(const std::wstring& path, const std::wstring& text) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+class ProbeDialog {
+public:
+    explicit ProbeDialog(const ProbeOptions& options) : options_(options) {}
+
+    INT_PTR show() {
+        DialogTemplate dialog(L"Probe Dialog", 219, 100);
+        dialog.addItem(kStaticAtom, kHintId, L"Pick a folder for the probe:", SS_LEFT, 12, 12, 195, 8);
+        dialog.addItem(kEditAtom, kPathEditId, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 12, 30, 140, 14);
+        dialog.addItem(kButtonAtom, kBrowseId, L"Browse...", BS_PUSHBUTTON | WS_TABSTOP, 157, 30, 50, 14);
+        dialog.addItem(kButtonAtom, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 107, 78, 50, 14);
+        dialog.addItem(kButtonAtom, IDCANCEL, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 161, 78, 50, 14);
+        return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), nullptr, &ProbeDialog::procedure,
+                                       reinterpret_cast<LPARAM>(this));
+    }
+
+private:
+    static INT_PTR CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_INITDIALOG) {
+            SetWindowLongPtrW(window, DWLP_USER, lParam);
+            EnableWindow(GetDlgItem(window, IDOK), FALSE);
+            return TRUE;
+        }
+        auto* self = reinterpret_cast<ProbeDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+        if (message != WM_COMMAND || !self) return FALSE;
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            if (!self->options_.resultFile.empty()) writeUtf8(self->options_.resultFile, self->picked_);
+            EndDialog(window, IDOK);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(window, IDCANCEL);
+            return TRUE;
+        case kBrowseId:
+            self->browse(window);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+
+    void browse(HWND window) {
+        BROWSEINFOW info{};
+        info.hwndOwner = window;
+        info.lpszTitle = L"Browse for probe folder";
+        info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+        LPITEMIDLIST item = SHBrowseForFolderW(&info);
+        if (!item) return;
+        wchar_t path[MAX_PATH] = {};
+        BOOL ok = SHGetPathFromIDListW(item, path);
+        CoTaskMemFree(item);
+        if (!ok) return;
+        picked_ = path;
+        SetDlgItemTextW(window, kPathEditId, path);
+        std::wstring folder = picked_;
+        if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+        bool usable = options_.requiredFile.empty() || fileExists(folder + options_.requiredFile);
+        EnableWindow(GetDlgItem(window, IDOK), usable);
+    }
+
+    const ProbeOptions& options_;
+    std::wstring picked_;
+};
+
+int exitCodeFor(const ProbeOptions& options, int button) {
+    auto mapped = options.exitCodes.find(button);
+    return mapped == options.exitCodes.end() ? button : mapped->second;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    ProbeOptions options = parseOptions();
+    if (options.dialog) {
+        // The new-style folder picker needs OLE on the thread that shows it.
+        OleInitialize(nullptr);
+        ProbeDialog dialog(options);
+        int result = static_cast<int>(dialog.show());
+        OleUninitialize();
+        return exitCodeFor(options, result);
+    }
+    int button = MessageBoxW(nullptr, options.text.c_str(), options.hasCaption ? options.caption.c_str() : nullptr,
+                             options.buttonStyle | options.iconStyle);
+    return exitCodeFor(options, button);
+}

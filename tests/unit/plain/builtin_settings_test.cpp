@@ -1,0 +1,97 @@
+#include "config/builtin_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace zelt {
+namespace {
+
+TEST(BuiltInSettings, FirstSectionAndFirstEntryWin) {
+    BuiltInSettings settings(L"[A]\r\nk = v\r\n[A]\r\nk=w\r\n");
+    EXPECT_EQ(settings.getString(L"A", L"k"), L"v");
+    EXPECT_EQ(settings.sectionNames(), (TextList{L"A", L"A"}));
+}
+
+TEST(BuiltInSettings, LineFeedAloneDoesNotEndALine) {
+    EXPECT_TRUE(BuiltInSettings(L"[A]\nk=v\n").sections().empty());
+    // A whole line that is one header still counts.
+    BuiltInSettings header(L"[A]\n");
+    EXPECT_TRUE(header.sections().empty()) << "a trailing LF is part of the line but trimmed as a control character";
+}
+
+TEST(BuiltInSettings, SyntaxCases) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* expected;  // nullptr: not found
+    };
+    const Case cases[] = {
+        {L"\xFEFF[A]\r\nk=v", L"A", L"k", L"v"},          // byte-order mark
+        {L"[ A ]\r\nk=v", L"A", L"k", nullptr},           // blanks stay in the name
+        {L"[ A ]\r\nk=v", L" A ", L"k", L"v"},
+        {L"  [A]  \r\n\tk\t=\t v \r\n", L"A", L"k", L"v"},  // trimmed around
+        {L"[A]\r\nK=v", L"A", L"k", nullptr},              // case-sensitive keys
+        {L"[a]\r\nk=v", L"A", L"k", nullptr},              // and sections
+        {L"k=v\r\n[A]", L"A", L"k", nullptr},              // before any section
+        {L"[A]\r\n; k=v", L"A", L"; k", L"v"},             // comments are keys
+        {L"[A]\r\nk=a=b", L"A", L"k", L"a=b"},             // first "=" splits
+        {L"[A]\r\nk=", L"A", L"k", L""},                   // present but empty
+        {L"[A\r\nk=v", L"A", L"k", nullptr},               // no closing bracket
+        {L"[A]\r\n[B\r\nk=v", L"A", L"k", L"v"},           // not a header: ignored
+        {L"[A]\r\n\r\n\r\nk=v\r\n\r\n", L"A", L"k", L"v"},  // empty lines
+        {L"[]\r\nk=v", L"", L"k", L"v"},
+    };
+    for (const auto& c : cases) {
+        const auto found = BuiltInSettings(c.text).find(c.section, c.key);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(found.has_value()) << "text: " << c.text;
+        } else {
+            ASSERT_TRUE(found.has_value()) << "text: " << c.text;
+            EXPECT_EQ(*found, c.expected) << "text: " << c.text;
+        }
+    }
+}
+
+TEST(BuiltInSettings, LoadTextReplacesAndWriteAppends) {
+    BuiltInSettings settings(L"[A]\r\nk=v");
+    settings.writeString(L"B", L"x", L"1");
+    settings.writeString(L"A", L"k", L"2");
+    EXPECT_EQ(settings.getString(L"B", L"x"), L"1");
+    EXPECT_EQ(settings.getString(L"A", L"k"), L"v");
+    settings.loadText(L"");
+    EXPECT_TRUE(settings.sections().empty());
+}
+
+TEST(LayeredRule, FileWinsOtherwiseBuiltInExtendedByPlusSection) {
+    struct Case {
+        const wchar_t* builtIn;
+        const wchar_t* file;
+        const wchar_t* plus;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"", L"", L"-Xmx1g", L" -Xmx1g"},
+        {L"", L"", L" -Xmx1g", L" -Xmx1g"},
+        {L"-Da=1", L"", L"-Xmx1g", L"-Da=1 -Xmx1g"},
+        {L"-Da=1", L"-Db=2", L"-Xmx1g", L"-Db=2"},
+        {L"-Da=1", L"", L"", L"-Da=1"},
+        {L"", L"", L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(layerValues(c.builtIn, c.file, c.plus), c.expected);
+    }
+}
+
+TEST(SettingsTextDecoding, Utf8AndUtf16) {
+    EXPECT_EQ(decodeSettingsText("[A]\r\nk=v"), L"[A]\r\nk=v");
+    EXPECT_EQ(decodeSettingsText("\xEF\xBB\xBFk=\xD0\x96"), std::wstring(L"k=") + wchar_t(0x416));
+    EXPECT_EQ(decodeSettingsText(std::string("\xFF\xFEk\0=\0\x16\x04", 8)), std::wstring(L"k=") + wchar_t(0x416));
+    // An odd byte count drops the last byte; bad UTF-8 becomes U+FFFD.
+    EXPECT_EQ(decodeSettingsText(std::string("\xFF\xFEk\0=", 5)), L"k");
+    EXPECT_EQ(decodeSettingsText("a\xC3"), std::wstring(L"a") + wchar_t(0xFFFD));
+    EXPECT_EQ(decodeSettingsText("\xF0\x9F\x98\x80"), (std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}));
+    EXPECT_EQ(decodeSettingsText("\xC0\xAF"), (std::wstring{wchar_t(0xFFFD), wchar_t(0xFFFD)}));
+}
+
+}  // namespace
+}  // namespace zelt
