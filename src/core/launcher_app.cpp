@@ -1,5 +1,6 @@
 #include "core/launcher_app.h"
 
+#include "config/settings_path.h"
 #include "core/command_line.h"
 #include "jvm/error_messages.h"
 #include "resource_ids.h"
@@ -66,11 +67,7 @@ bool LauncherApp::executablePath(std::wstring& path) {
 
 bool LauncherApp::settingsFilePath(std::wstring& path) {
     std::wstring executable;
-    if (!executablePath(executable)) return false;
-    const size_t dot = executable.rfind(L'.');
-    if (dot == std::wstring::npos) return false;
-    path = executable.substr(0, dot + 1) + L"ini";
-    return true;
+    return executablePath(executable) && settingsPathBeside(executable, path);
 }
 
 void LauncherApp::applyWorkingDirectory() {

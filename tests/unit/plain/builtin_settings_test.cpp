@@ -13,9 +13,11 @@ TEST(BuiltInSettings, FirstSectionAndFirstEntryWin) {
 
 TEST(BuiltInSettings, LineFeedAloneDoesNotEndALine) {
     EXPECT_TRUE(BuiltInSettings(L"[A]\nk=v\n").sections().empty());
-    // A whole line that is one header still counts.
+    // A single line that is one header still counts: its trailing line feed
+    // is trimmed like any control character.
     BuiltInSettings header(L"[A]\n");
-    EXPECT_TRUE(header.sections().empty()) << "a trailing LF is part of the line but trimmed as a control character";
+    ASSERT_EQ(header.sections().size(), 1u);
+    EXPECT_EQ(header.sections()[0].name, L"A");
 }
 
 TEST(BuiltInSettings, SyntaxCases) {

@@ -1,0 +1,77 @@
+#include "classes.h"
+
+#include <memory>
+
+#include "traps.h"
+
+namespace zelt::testjvm {
+namespace {
+
+std::vector<ClassInfo*> buildClasses()
+{
+    std::vector<ClassInfo*> classes;
+    auto add = [&classes](const ClassSpec& spec, bool boot) {
+        ClassInfo* cls = new ClassInfo;
+        cls->name = spec.name;
+        cls->boot = boot;
+        cls->silentLookupFailure = spec.silentLookupFailure;
+        cls->instanceKind = spec.instanceKind;
+        if (spec.super != nullptr) {
+            for (ClassInfo* candidate : classes) {
+                if (candidate->name == spec.super) cls->super = candidate;
+            }
+            if (cls->super == nullptr) misuse(std::string("class table: superclass missing for ") + spec.name);
+            if (cls->instanceKind == ObjectKind::plain) cls->instanceKind = cls->super->instanceKind;
+        }
+        for (const MethodSpec& m : spec.methods) {
+            Method method;
+            method.owner = cls;
+            method.name = m.name;
+            method.signature = m.signature;
+            method.isStatic = m.isStatic;
+            method.impl = m.impl;
+            if (!parseSignature(method.signature, method.parameters, method.result))
+                misuse(std::string("class table: bad signature ") + m.signature);
+            cls->methods.push_back(std::move(method));
+        }
+        classes.push_back(cls);
+    };
+    for (const ClassSpec& spec : runtimeClassSpecs()) add(spec, true);
+    for (const ClassSpec& spec : programClassSpecs()) add(spec, false);
+
+    ClassInfo* classClass = nullptr;
+    for (ClassInfo* cls : classes) {
+        if (cls->name == "java/lang/Class") classClass = cls;
+    }
+    for (ClassInfo* cls : classes) {
+        cls->mirror = allocate(classClass);
+        cls->mirror->kind = ObjectKind::classMirror;
+        cls->mirror->mirrorOf = cls;
+    }
+    return classes;
+}
+
+}  // namespace
+
+const std::vector<ClassInfo*>& allClasses()
+{
+    static const std::vector<ClassInfo*> classes = buildClasses();
+    return classes;
+}
+
+ClassInfo* lookupClass(std::string_view name, bool classPathVisible)
+{
+    for (ClassInfo* cls : allClasses()) {
+        if (cls->name == name && (cls->boot || classPathVisible)) return cls;
+    }
+    return nullptr;
+}
+
+ClassInfo* runtimeClass(std::string_view name)
+{
+    ClassInfo* cls = lookupClass(name, false);
+    if (cls == nullptr) misuse("runtime class missing: " + std::string(name));
+    return cls;
+}
+
+}  // namespace zelt::testjvm

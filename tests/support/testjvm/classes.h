@@ -1,0 +1,37 @@
+#pragma once
+// The classes the test runtime knows: the few runtime classes the launcher
+// uses (String, System, the launcher helper, the stream and exception
+// classes) and the test programs of programs.cpp, which are found only when
+// the VM was given a class path, as an application's classes would be.
+#include <string_view>
+#include <vector>
+
+#include "model.h"
+
+namespace zelt::testjvm {
+
+struct MethodSpec {
+    const char* name;
+    const char* signature;
+    bool isStatic;
+    MethodImpl impl;
+};
+
+struct ClassSpec {
+    const char* name;
+    const char* super;  // null for java/lang/Object
+    std::vector<MethodSpec> methods;
+    ObjectKind instanceKind = ObjectKind::plain;  // plain: as the superclass
+    bool silentLookupFailure = false;
+};
+
+std::vector<ClassSpec> runtimeClassSpecs();  // runtime_classes.cpp
+std::vector<ClassSpec> programClassSpecs();  // programs.cpp
+
+const std::vector<ClassInfo*>& allClasses();
+// A class by its slashed name; program classes only when classPathVisible.
+ClassInfo* lookupClass(std::string_view name, bool classPathVisible);
+// A runtime class that must exist.
+ClassInfo* runtimeClass(std::string_view name);
+
+}  // namespace zelt::testjvm

@@ -1,0 +1,181 @@
+// The test programs: main classes that record what they received in the
+// report and then do the one thing each is named for.
+#include <windows.h>
+
+#include <atomic>
+
+#include "classes.h"
+#include "report_writer.h"
+#include "vm.h"
+
+namespace zelt::testjvm {
+namespace {
+
+std::u16string units(const std::wstring& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+void recordEnvironment(const wchar_t* name)
+{
+    std::wstring value(256, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return;
+        if (length < value.size()) {
+            value.resize(length);
+            break;
+        }
+        value.resize(length);
+    }
+    std::string key = "env.";
+    for (const wchar_t* c = name; *c != 0; ++c) key += static_cast<char>(*c);
+    reportUnits(key, units(value));
+}
+
+void recordCurrentDirectory()
+{
+    DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring directory(length, L'\0');
+    length = GetCurrentDirectoryW(length, directory.data());
+    directory.resize(length);
+    reportUnits("cwd", units(directory));
+}
+
+void recordArguments(const std::string& prefix, Object* array)
+{
+    if (array == nullptr) {
+        reportNumber(prefix + "count", -1);
+        return;
+    }
+    reportNumber(prefix + "count", static_cast<std::int64_t>(array->elements.size()));
+    for (std::size_t i = 0; i < array->elements.size(); ++i) {
+        Object* element = array->elements[i];
+        std::string key = prefix + std::to_string(i);
+        if (element == nullptr) {
+            report(key + ".null", "1");
+        } else {
+            reportUnits(key, element->chars);
+        }
+    }
+}
+
+void startLinger(long long milliseconds)
+{
+    startProgramThread("Thread-linger", [milliseconds] {
+        reportNumber("linger.started", GetCurrentThreadId());
+        Sleep(static_cast<DWORD>(milliseconds));
+        reportNumber("linger.done", GetCurrentThreadId());
+    });
+}
+
+// What every program records on entry to main.
+void recordMain(Invocation& call)
+{
+    DWORD self = GetCurrentThreadId();
+    report("main.class", call.method.owner->name);
+    report("main.classFoundBy", call.classRef != nullptr ? call.classRef->origin : "");
+    reportNumber("main.thread", self);
+    reportFlag("main.onMainThread", self == processMainThreadId());
+    reportFlag("main.onCreateThread", self == vm().createThreadId);
+    reportNumber("main.stackReserve", static_cast<std::int64_t>(currentStackReserve()));
+    recordArguments("arg.", call.object(0));
+    recordEnvironment(L"ZELT_JVM_PATH");
+    recordEnvironment(L"ZELT_JVM_HOME");
+    recordEnvironment(L"Path");
+    recordCurrentDirectory();
+    long long linger = propertyNumber("zelt.test.lingerMs", 0);
+    if (linger > 0) startLinger(linger);
+}
+
+jvalue reportMain(Invocation& call)
+{
+    recordMain(call);
+    printOut(dottedName(call.method.owner->name) + " out\r\n");
+    printErr(dottedName(call.method.owner->name) + " err\r\n");
+    return jvalue{};
+}
+
+jvalue throwerMain(Invocation& call)
+{
+    recordMain(call);
+    Object* args = call.object(0);
+    std::u16string message = u"thrown by zelt.test.Thrower";
+    if (args != nullptr && !args->elements.empty() && args->elements[0] != nullptr) message = args->elements[0]->chars;
+    report("thrower.thrown", "java.lang.IllegalStateException");
+    throwNew(call.thread, "java/lang/IllegalStateException", message, "zelt.test.Thrower.main(Thrower.java)");
+    return jvalue{};
+}
+
+jvalue exit3Main(Invocation& call)
+{
+    recordMain(call);
+    systemExit(3);
+}
+
+jvalue abortMain(Invocation& call)
+{
+    recordMain(call);
+    vmAbort();
+}
+
+jvalue lingerMain(Invocation& call)
+{
+    recordMain(call);
+    if (property("zelt.test.lingerMs") == nullptr) startLinger(1500);
+    return jvalue{};
+}
+
+std::atomic<int> secondaryCalls{0};
+
+std::string recordSecondary(Invocation& call, const char* form)
+{
+    int number = ++secondaryCalls;
+    reportNumber("secondary.call", number);
+    std::string prefix = "secondary." + std::to_string(number) + ".";
+    report(prefix + "form", form);
+    reportNumber(prefix + "thread", GetCurrentThreadId());
+    reportFlag(prefix + "daemon", call.thread.daemon);
+    recordArguments(prefix + "arg.", call.object(0));
+    return prefix;
+}
+
+jvalue secondaryVoid(Invocation& call)
+{
+    recordSecondary(call, "void");
+    return jvalue{};
+}
+
+jvalue secondaryInt(Invocation& call)
+{
+    recordSecondary(call, "int");
+    jvalue value{};
+    value.i = static_cast<jint>(propertyNumber("zelt.test.secondaryResult", 42));
+    return value;
+}
+
+constexpr const char* mainSignature = "([Ljava/lang/String;)V";
+constexpr const char* secondaryVoidSignature = "([Ljava/lang/String;)V";
+constexpr const char* secondaryIntSignature = "([Ljava/lang/String;)I";
+
+}  // namespace
+
+std::vector<ClassSpec> programClassSpecs()
+{
+    return {
+        {"zelt/test/Report", "java/lang/Object",
+         {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
+        {"zelt/test/ReportInt", "java/lang/Object",
+         {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryIntSignature, true, secondaryInt}}},
+        {"zelt/test/Thrower", "java/lang/Object", {{"main", mainSignature, true, throwerMain}}},
+        {"zelt/test/Exit3", "java/lang/Object", {{"main", mainSignature, true, exit3Main}}},
+        {"zelt/test/Abort", "java/lang/Object", {{"main", mainSignature, true, abortMain}}},
+        {"zelt/test/Linger", "java/lang/Object",
+         {{"main", mainSignature, true, lingerMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
+        {"zelt/test/NoMain", "java/lang/Object", {{"notMain", mainSignature, true, reportMain}}},
+        {"zelt/test/NoMainQuiet", "java/lang/Object", {}, ObjectKind::plain, true},
+    };
+}
+
+}  // namespace zelt::testjvm

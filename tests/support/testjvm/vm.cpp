@@ -1,0 +1,261 @@
+#include "vm.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "classes.h"
+#include "report_writer.h"
+#include "traps.h"
+
+namespace zelt::testjvm {
+namespace {
+
+// A stack size the launcher can tell from its executable's default of 1 MB.
+constexpr jint defaultJavaStackSize = 1310720;
+
+std::string hex32(jint value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The options a real VM accepts in the forms the launcher produces.
+bool isRecognised(std::string_view option)
+{
+    static constexpr std::string_view prefixes[] = {
+        "-D", "-X", "-verbose", "-ea", "-da", "-enableassertions", "-disableassertions", "-esa", "-dsa",
+        "-enablesystemassertions", "-disablesystemassertions", "-agentlib:", "-agentpath:", "-javaagent:"};
+    if (option == "exit" || option == "abort" || option == "vfprintf") return true;
+    for (std::string_view prefix : prefixes) {
+        if (startsWith(option, prefix)) return true;
+    }
+    return false;
+}
+
+bool isSupportedVersion(jint version)
+{
+    static constexpr jint versions[] = {JNI_VERSION_1_2, JNI_VERSION_1_4, JNI_VERSION_1_6, JNI_VERSION_1_8,
+                                        JNI_VERSION_9,   JNI_VERSION_10,  JNI_VERSION_19,  JNI_VERSION_20,
+                                        JNI_VERSION_21};
+    for (jint supported : versions) {
+        if (version == supported) return true;
+    }
+    return false;
+}
+
+jint finishCreate(jint result)
+{
+    reportNumber("create.result", result);
+    return result;
+}
+
+// Records the option and applies what the test runtime makes of it; false
+// for an option a VM would not know.
+bool takeOption(VmState& state, int index, const JavaVMOption& option)
+{
+    std::string_view text = option.optionString != nullptr ? option.optionString : "";
+    std::string key = "option." + std::to_string(index);
+    reportBytes(key, text);
+    reportFlag(key + ".extraInfo", option.extraInfo != nullptr);
+    if (text == "exit") state.exitHook = reinterpret_cast<JniExitHook>(option.extraInfo);
+    if (text == "abort") state.abortHook = reinterpret_cast<JniAbortHook>(option.extraInfo);
+    if (startsWith(text, "-D")) {
+        std::string_view definition = text.substr(2);
+        std::size_t equals = definition.find('=');
+        std::string name(definition.substr(0, equals));
+        std::string value(equals == std::string_view::npos ? std::string_view() : definition.substr(equals + 1));
+        if (name == "java.class.path") state.classPathSet = !value.empty();
+        if (name == "zelt.test.report") useReportPathFromOption(value);
+        state.properties[name] = value;
+    }
+    return isRecognised(text);
+}
+
+}  // namespace
+
+VmState& vm()
+{
+    static VmState state;
+    return state;
+}
+
+jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
+{
+    VmState& state = vm();
+    DWORD self = GetCurrentThreadId();
+    reportNumber("create.thread", self);
+    reportFlag("create.onMainThread", self == processMainThreadId());
+    if (vmOut == nullptr || envOut == nullptr || rawArgs == nullptr) return finishCreate(JNI_EINVAL);
+    *vmOut = nullptr;
+    *envOut = nullptr;
+    // One VM per process, and none again after it was destroyed.
+    if (state.created) return finishCreate(state.destroyed ? JNI_ERR : JNI_EEXIST);
+    const JavaVMInitArgs& args = *static_cast<const JavaVMInitArgs*>(rawArgs);
+    report("create.version", hex32(args.version));
+    reportFlag("create.ignoreUnrecognized", args.ignoreUnrecognized != JNI_FALSE);
+    reportNumber("option.count", args.nOptions);
+
+    std::string rejected;
+    bool anyRejected = false;
+    for (int i = 0; i < args.nOptions; ++i) {
+        if (!takeOption(state, i, args.options[i]) && !anyRejected) {
+            anyRejected = true;
+            rejected = args.options[i].optionString != nullptr ? args.options[i].optionString : "";
+        }
+    }
+    if (!isSupportedVersion(args.version)) return finishCreate(JNI_EVERSION);
+    if (anyRejected && args.ignoreUnrecognized == JNI_FALSE) {
+        writeStandardError("Unrecognized option: " + rejected + "\n");
+        reportBytes("create.rejected", rejected);
+        return finishCreate(JNI_EINVAL);
+    }
+    jint forced = static_cast<jint>(propertyNumber("zelt.test.createResult", 0));
+    if (forced != JNI_OK) return finishCreate(forced);
+
+    const std::string* traceOption = property("zelt.test.trace");
+    state.trace = traceOption != nullptr && *traceOption == "true";
+    state.created = true;
+    state.createThreadId = self;
+    state.javaVm = invokeInterface();
+    Thread* thread = attachThread(self, false, false, "main");
+    *vmOut = &state.javaVm;
+    *envOut = thread->env();
+    return finishCreate(JNI_OK);
+}
+
+jint fillDefaultInitArgs(void* rawArgs)
+{
+    reportNumber("defaultArgs.thread", GetCurrentThreadId());
+    if (rawArgs == nullptr) return JNI_ERR;
+    JDK1_1InitArgs& args = *static_cast<JDK1_1InitArgs*>(rawArgs);
+    report("defaultArgs.version", hex32(args.version));
+    if (args.version != JNI_VERSION_1_1) return isSupportedVersion(args.version) ? JNI_OK : JNI_ERR;
+    jint stack = defaultJavaStackSize;
+    char text[32];
+    DWORD length = GetEnvironmentVariableA("ZELT_TESTJVM_STACK", text, sizeof text);
+    if (length > 0 && length < sizeof text) stack = static_cast<jint>(std::strtol(text, nullptr, 10));
+    // A runtime answers a JDK 1.1 request with the 1.2 version it speaks.
+    args.version = JNI_VERSION_1_2;
+    args.javaStackSize = stack;
+    reportNumber("defaultArgs.javaStackSize", stack);
+    return JNI_OK;
+}
+
+jclass findBootClass(JNIEnv* env, const char* name)
+{
+    Thread& thread = threadOf(env, "JVM_FindClassFromBootLoader");
+    std::string_view wanted = name != nullptr ? name : "";
+    trace("JVM_FindClassFromBootLoader", wanted);
+    reportBytes("bootLookup", wanted);
+    const std::string* hide = property("zelt.test.hideLauncherHelper");
+    bool hidden = hide != nullptr && *hide == "true" && wanted == "sun/launcher/LauncherHelper";
+    ClassInfo* cls = hidden ? nullptr : lookupClass(wanted, false);
+    reportFlag("bootLookup.found", cls != nullptr);
+    // The boot loader lookup reports a missing class by its result alone.
+    if (cls == nullptr) return nullptr;
+    return reinterpret_cast<jclass>(newLocalRef(thread, cls->mirror, "JVM_FindClassFromBootLoader"));
+}
+
+const std::string* property(std::string_view name)
+{
+    const VmState& state = vm();
+    auto found = state.properties.find(name);
+    return found == state.properties.end() ? nullptr : &found->second;
+}
+
+long long propertyNumber(std::string_view name, long long fallback)
+{
+    const std::string* value = property(name);
+    if (value == nullptr || value->empty()) return fallback;
+    return std::strtoll(value->c_str(), nullptr, 10);
+}
+
+void systemExit(jint code)
+{
+    VmState& state = vm();
+    reportNumber("exit.code", code);
+    reportNumber("exit.thread", GetCurrentThreadId());
+    reportFlag("exit.hook", state.exitHook != nullptr);
+    if (state.exitHook != nullptr) {
+        state.exitHook(code);
+        report("exit.hookReturned", "1");
+    }
+    ExitProcess(static_cast<UINT>(code));
+}
+
+void vmAbort()
+{
+    VmState& state = vm();
+    reportNumber("abort.thread", GetCurrentThreadId());
+    reportFlag("abort.hook", state.abortHook != nullptr);
+    if (state.abortHook != nullptr) {
+        state.abortHook();
+        report("abort.hookReturned", "1");
+    }
+    ExitProcess(3);
+}
+
+// The process's first thread: the one created earliest.
+DWORD processMainThreadId()
+{
+    static const DWORD id = [] {
+        DWORD found = 0;
+        ULONGLONG earliest = ~0ULL;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return found;
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+            if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+            HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+            if (thread == nullptr) continue;
+            FILETIME created, exited, kernel, user;
+            if (GetThreadTimes(thread, &created, &exited, &kernel, &user)) {
+                ULONGLONG time = (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+                if (time < earliest) {
+                    earliest = time;
+                    found = entry.th32ThreadID;
+                }
+            }
+            CloseHandle(thread);
+        }
+        CloseHandle(snapshot);
+        return found;
+    }();
+    return id;
+}
+
+// The reservation of the calling thread's stack: from the base of the
+// allocation that holds the stack up to the stack's top, as the thread
+// information block gives it.
+std::uint64_t currentStackReserve()
+{
+    const NT_TIB* tib = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+    MEMORY_BASIC_INFORMATION region{};
+    VirtualQuery(&region, &region, sizeof region);
+    return static_cast<std::uint64_t>(static_cast<const char*>(tib->StackBase) -
+                                      static_cast<const char*>(region.AllocationBase));
+}
+
+void trace(const char* function, std::string_view detail)
+{
+    static const bool fromEnvironment = GetEnvironmentVariableA("ZELT_TESTJVM_TRACE", nullptr, 0) > 0;
+    if (!fromEnvironment && !vm().trace) return;
+    std::string line(function);
+    if (!detail.empty()) {
+        line += ' ';
+        line += detail;
+    }
+    reportBytes("jni", line);
+}
+
+}  // namespace zelt::testjvm
