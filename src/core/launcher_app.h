@@ -13,6 +13,7 @@
 
 #include "config/launcher_settings.h"
 #include "core/text.h"
+#include "jre/candidate_order.h"
 
 namespace zelt {
 
@@ -54,6 +55,25 @@ private:
     bool setupSingleInstance();
     void applyWorkingDirectory();
     bool locateRuntime();
+
+    // Runtime search steps; each is true when it set jvmLibraryPath_.
+    bool tryConfiguredPath();
+    bool tryBesideExecutable();
+    bool tryRegistry();
+    bool tryJavaHome();
+    // Shows the runtime-not-found dialog; true after the user picked a usable
+    // runtime with OK.
+    bool askForRuntime();
+    // Takes the JVM library of the runtime folder home when it has one of the
+    // configured type.
+    bool useRuntime(const std::wstring& home, bool checkMachine);
+    std::optional<JreCandidate> searchRegistry(bool useOtherView);
+    void collectCandidates(const RegistryRuntimeKey& key, bool useOtherView, std::vector<JreCandidate>& candidates);
+    bool readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName, bool useOtherView,
+                            JreCandidate& candidate);
+    // Sets handOverToPair_ when a pair product exists and the chosen JVM
+    // library is built for another machine than this launcher.
+    void checkJvmMachine();
 
     // Runs.
     int runPairProduct();

@@ -5,7 +5,6 @@
 namespace zelt {
 
 bool LauncherApp::setupSingleInstance() { return true; }
-bool LauncherApp::locateRuntime() { return notBuiltYet(L"search for a Java runtime"); }
 int LauncherApp::runPairProduct() { return notBuiltYet(L"hand over to its paired launcher") ? 0 : -1; }
 int LauncherApp::waitForPrimary() { return notBuiltYet(L"hand over to a running instance") ? 0 : -1; }
 void LauncherApp::prepareEnvironment() {}

@@ -14,6 +14,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Removes a folder with all it holds, also beyond the classic path limit,
+// which std::filesystem does not reach in every runtime.
+void removeTree(const std::wstring& folder) {
+    const std::wstring longFolder = folder.starts_with(L"\\\\?\\") ? folder : L"\\\\?\\" + folder;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((longFolder + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = longFolder + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeTree(path);
+            } else {
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(longFolder.c_str());
+}
+
 // A fresh folder under the temporary folder, removed with all it holds.
 class ScratchFolder {
 public:
@@ -23,13 +45,10 @@ public:
         GetTempPathW(MAX_PATH + 1, temp);
         path_ = std::wstring(temp) + L"zelt-parent-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(++counter);
-        fs::remove_all(path_);
-        fs::create_directories(path_);
+        removeTree(path_);
+        CreateDirectoryW(path_.c_str(), nullptr);
     }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(fs::path(L"\\\\?\\" + path_), ignored);
-    }
+    ~ScratchFolder() { removeTree(path_); }
     const std::wstring& path() const { return path_; }
     std::wstring operator/(const std::wstring& relative) const { return path_ + L"\\" + relative; }
 
@@ -118,11 +137,17 @@ TEST(EnsureParentFolders, AMissingDriveStopsTheWalkWithItsCode) {
 }
 
 TEST(EnsureParentFolders, OnANetworkStylePathFailuresDoNotStopTheWalk) {
-    // Through the device namespace "\\.\C:\..." the path counts as a network
-    // path: its first level cannot be made, and the walk goes on regardless.
+    // Through the device namespace "\\.\C:\..." a local folder is reached by
+    // a path that counts as a network path, on which no failure ends the walk.
     const ScratchFolder scratch;
-    EXPECT_EQ(ensureParentFolders(L"\\\\.\\" + (scratch / L"net\\deeper\\out.log")), 0u);
+    const std::wstring network = L"\\\\.\\" + scratch.path();
+    EXPECT_EQ(ensureParentFolders(network + L"\\net\\deeper\\out.log"), 0u);
     EXPECT_TRUE(fs::is_directory(scratch / L"net\\deeper"));
+
+    // The invalid level does not stop the walk: the level below it fails too,
+    // and its code is the result. The new level above is kept.
+    EXPECT_EQ(ensureParentFolders(network + L"\\new\\bad<name\\deeper\\out.log"), DWORD{ERROR_PATH_NOT_FOUND});
+    EXPECT_TRUE(fs::is_directory(scratch / L"new"));
 }
 
 TEST(PathExists, NeedsAnAbsolutePathThatASearchFinds) {

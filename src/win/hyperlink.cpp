@@ -1,0 +1,214 @@
+#include "win/hyperlink.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "win/dialog.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr UINT_PTR subclassId = 0x7A6C6B;  // any value unique to this subclass
+constexpr COLORREF visitedColour = RGB(128, 0, 128);
+
+struct FontDeleter {
+    using pointer = HFONT;
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+using UniqueFont = std::unique_ptr<HFONT, FontDeleter>;
+
+class DeviceContext {
+public:
+    explicit DeviceContext(HWND window) : window_(window), dc_(GetDC(window)) {}
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+    ~DeviceContext() {
+        if (dc_ != nullptr) ReleaseDC(window_, dc_);
+    }
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    ~SelectedObject() {
+        if (previous_ != nullptr && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+struct Link {
+    UniqueFont font;
+    HWND tooltip = nullptr;
+    bool visited = false;
+    bool pressed = false;
+};
+
+// The control's font with an underline; null when none could be made, and
+// the control's own font is drawn then.
+UniqueFont underlinedFont(HWND control) {
+    HFONT base = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (base == nullptr) base = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONTW description{};
+    if (GetObjectW(base, sizeof description, &description) == 0) return UniqueFont();
+    description.lfUnderline = TRUE;
+    return UniqueFont(CreateFontIndirectW(&description));
+}
+
+HFONT drawingFont(HWND control, const Link& link) {
+    if (link.font) return link.font.get();
+    return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+}
+
+// Sizes the control to its text, no wider than its parent leaves room for.
+void fitToText(HWND control, const Link& link) {
+    const std::wstring text = windowText(control);
+    const DeviceContext dc(control);
+    if (dc.get() == nullptr) return;
+    const SelectedObject font(dc.get(), drawingFont(control, link));
+    SIZE extent{};
+    if (!GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent)) return;
+
+    RECT bounds;
+    GetWindowRect(control, &bounds);
+    const HWND parent = GetParent(control);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&bounds), 2);
+    RECT room;
+    GetClientRect(parent, &room);
+    LONG width = extent.cx + 1;
+    if (bounds.left + width > room.right) width = room.right - bounds.left;
+    const LONG height = std::max<LONG>(bounds.bottom - bounds.top, extent.cy);
+    if (width <= 0) return;
+    SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND createTooltip(HWND control, const std::wstring& text) {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    const HWND parent = GetParent(control);
+    const HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
+                                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(control, GWLP_HINSTANCE)),
+                                         nullptr);
+    if (tooltip == nullptr) return nullptr;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    // The tooltip keeps its own copy of the text.
+    std::wstring copy = text;
+    tool.lpszText = copy.data();
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    return tooltip;
+}
+
+void paint(HWND control, const Link& link) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(control, &ps);
+    if (dc == nullptr) return;
+    RECT client;
+    GetClientRect(control, &client);
+    // The parent chooses the background, as it does for every static control.
+    HBRUSH background = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(control), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    if (background == nullptr) background = GetSysColorBrush(COLOR_BTNFACE);
+    FillRect(dc, &client, background);
+
+    const std::wstring text = windowText(control);
+    const SelectedObject font(dc, drawingFont(control, link));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, link.visited ? visitedColour : GetSysColor(COLOR_HOTLIGHT));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    EndPaint(control, &ps);
+}
+
+void open(HWND control, Link& link) {
+    const std::wstring address = windowText(control);
+    if (address.empty()) return;
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(GetParent(control), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    // Above 32 means the shell took it; a failure is not the launcher's to report.
+    if (result > 32 && !link.visited) {
+        link.visited = true;
+        InvalidateRect(control, nullptr, TRUE);
+    }
+}
+
+bool insideClient(HWND control, LPARAM point) {
+    RECT client;
+    GetClientRect(control, &client);
+    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    return PtInRect(&client, at) != FALSE;
+}
+
+LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    Link& link = *reinterpret_cast<Link*>(data);
+    switch (message) {
+    case WM_PAINT:
+        paint(control, link);
+        return 0;
+    case WM_ERASEBKGND:
+        return TRUE;  // WM_PAINT fills the background
+    case WM_NCHITTEST:
+        // A static control is transparent to the mouse unless it has
+        // SS_NOTIFY; a link must receive clicks either way.
+        return HTCLIENT;
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        link.pressed = true;
+        SetCapture(control);
+        return 0;
+    case WM_LBUTTONUP:
+        if (link.pressed) {
+            link.pressed = false;
+            ReleaseCapture();
+            if (insideClient(control, lParam)) open(control, link);
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        link.pressed = false;
+        break;
+    case WM_NCDESTROY: {
+        RemoveWindowSubclass(control, &linkProcedure, subclassId);
+        const std::unique_ptr<Link> owned(&link);
+        if (owned->tooltip != nullptr && IsWindow(owned->tooltip)) DestroyWindow(owned->tooltip);
+        return DefSubclassProc(control, message, wParam, lParam);
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool makeHyperlink(HWND control) {
+    if (control == nullptr) return false;
+    auto link = std::make_unique<Link>();
+    link->font = underlinedFont(control);
+    if (!SetWindowSubclass(control, &linkProcedure, subclassId, reinterpret_cast<DWORD_PTR>(link.get()))) return false;
+    Link& attached = *link.release();  // owned by the subclass from here on, freed at WM_NCDESTROY
+    fitToText(control, attached);
+    attached.tooltip = createTooltip(control, windowText(control));
+    InvalidateRect(control, nullptr, TRUE);
+    return true;
+}
+
+}  // namespace zelt

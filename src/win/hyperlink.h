@@ -1,0 +1,19 @@
+#pragma once
+#include <windows.h>
+
+namespace zelt {
+
+// Turns a static control into a link to the address that is its text: the
+// text keeps its font but is drawn underlined in the link colour (the user's
+// hot-track colour, purple once visited), the control is sized to its text so
+// that only the text reacts, the mouse shows a hand over it, a tooltip shows
+// the address, and a click opens the address with the shell's "open" verb.
+// Nothing is reported when the shell cannot open it; the shell wants COM
+// initialised (single-threaded) on the calling thread.
+//
+// Call it once the control has its font, e.g. from the dialog's onInit. The
+// link cleans up after itself when the control is destroyed. False when the
+// control could not be subclassed; it then stays a plain text.
+bool makeHyperlink(HWND control);
+
+}  // namespace zelt

@@ -1,0 +1,35 @@
+// The entry points of the JVM library. Built twice: with the boot loader
+// lookup (testjvm) and without it (testjvm_noboot, ZELT_TESTJVM_NO_BOOT_LOOKUP),
+// as older runtimes lack that export.
+#include "jvm/jni_api.h"
+#include "vm.h"
+
+extern "C" {
+
+__declspec(dllexport) jint JNICALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args)
+{
+    return zelt::testjvm::createVm(vm, env, args);
+}
+
+__declspec(dllexport) jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args)
+{
+    return zelt::testjvm::fillDefaultInitArgs(args);
+}
+
+#ifndef ZELT_TESTJVM_NO_BOOT_LOOKUP
+__declspec(dllexport) jclass JNICALL JVM_FindClassFromBootLoader(JNIEnv* env, const char* name)
+{
+    return zelt::testjvm::findBootClass(env, name);
+}
+#endif
+
+}  // extern "C"
+
+// The entry points must keep the types the launcher calls them through.
+namespace {
+[[maybe_unused]] constexpr JniCreateJavaVmProc createMatches = JNI_CreateJavaVM;
+[[maybe_unused]] constexpr JniGetDefaultJavaVmInitArgsProc defaultsMatch = JNI_GetDefaultJavaVMInitArgs;
+#ifndef ZELT_TESTJVM_NO_BOOT_LOOKUP
+[[maybe_unused]] constexpr JvmFindClassFromBootLoaderProc bootLookupMatches = JVM_FindClassFromBootLoader;
+#endif
+}  // namespace
