@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <cstdio>
 
 #include "win/dialog.h"
 
@@ -92,6 +93,7 @@ void fitToText(HWND control, const Link& link) {
     LONG width = extent.cx + 1;
     if (bounds.left + width > room.right) width = room.right - bounds.left;
     const LONG height = std::max<LONG>(bounds.bottom - bounds.top, extent.cy);
+    {LOGFONTW lf{}; GetObjectW(drawingFont(control, link), sizeof lf, &lf); {FILE* f = _wfopen(L"C:\\h4debug.txt", L"a"); fwprintf(f, L"extent %ld x %ld width %ld font %ls h=%ld ul=%d\n", extent.cx, extent.cy, width, lf.lfFaceName, lf.lfHeight, lf.lfUnderline); fclose(f);}}
     if (width <= 0) return;
     SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -133,7 +135,8 @@ void paint(HWND control, const Link& link) {
     const SelectedObject font(dc, drawingFont(control, link));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, link.visited ? visitedColour : GetSysColor(COLOR_HOTLIGHT));
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    {SIZE e{}; GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &e); RECT m{0,0,0,0}; DrawTextW(dc, text.c_str(), (int)text.size(), &m, DT_CALCRECT|DT_SINGLELINE|DT_NOPREFIX); wchar_t face[64]; GetTextFaceW(dc, 64, face); FILE* f = _wfopen(L"C:\\h4debug.txt", L"a"); fwprintf(f, L"paint extent %ld calc %ld face %ls client %ld\n", e.cx, m.right, face, client.right); fclose(f);}
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     EndPaint(control, &ps);
 }
 

@@ -4,6 +4,7 @@
 //   zelt_msgbox_probe [--text T] [--caption T] [--icon error|warning|information|question|none]
 //                     [--buttons ok|okcancel|yesno|yesnocancel|retrycancel]
 //                     [--exit BUTTON=CODE]... [--dialog [--require NAME] [--result-file PATH]]
+//                     [--text-from-env NAME] [--text-from-cwd] [--print TEXT] [--spawn ARGUMENTS...]
 //
 // Without --dialog it shows one message box (a missing --caption passes a null
 // caption, so Windows picks its default title) and exits with the id of the
@@ -16,6 +17,13 @@
 // OK is enabled only when the picked folder holds that file. On OK the picked
 // folder is written to --result-file as UTF-8. Exit code: 1 for OK, 2 for
 // Cancel, Esc or the close box, again mapped through --exit.
+//
+// --text-from-env shows the value of an environment variable ("(unset)" when
+// it has none), --text-from-cwd the current directory, so that tests can see
+// what the harness gave the process. --print writes a line to standard
+// output first. --spawn starts the probe again with the rest of the command
+// line, waits for it and exits with its code: a process that starts another,
+// as the launcher does when it hands over to its pair.
 
 #include <windows.h>
 #include <objbase.h>
@@ -43,6 +51,9 @@ struct ProbeOptions {
     bool dialog = false;
     std::wstring requiredFile;
     std::wstring resultFile;
+    std::wstring printed;
+    bool spawn = false;
+    std::wstring spawnArguments;
 };
 
 UINT iconStyleFor(const std::wstring& name) {
@@ -61,6 +72,30 @@ UINT buttonStyleFor(const std::wstring& name) {
     return MB_OK;
 }
 
+std::wstring environmentText(const std::wstring& name) {
+    DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (size == 0) return L"(unset)";
+    std::wstring value(size, L'\0');
+    value.resize(GetEnvironmentVariableW(name.c_str(), value.data(), size));
+    return value;
+}
+
+std::wstring currentDirectory() {
+    wchar_t path[MAX_PATH + 1] = {};
+    GetCurrentDirectoryW(MAX_PATH + 1, path);
+    return path;
+}
+
+// The raw command line after "--spawn ", quoting untouched.
+std::wstring argumentsAfterSpawn() {
+    std::wstring commandLine = GetCommandLineW();
+    size_t at = commandLine.find(L" --spawn");
+    if (at == std::wstring::npos) return {};
+    at += 8;
+    if (at < commandLine.size() && commandLine[at] == L' ') ++at;
+    return commandLine.substr(at);
+}
+
 ProbeOptions parseOptions() {
     ProbeOptions options;
     int count = 0;
@@ -71,6 +106,12 @@ ProbeOptions parseOptions() {
         bool hasValue = i + 1 < count;
         if (name == L"--dialog") {
             options.dialog = true;
+        } else if (name == L"--text-from-cwd") {
+            options.text = currentDirectory();
+        } else if (name == L"--spawn") {
+            options.spawn = true;
+            options.spawnArguments = argumentsAfterSpawn();
+            break;
         } else if (!hasValue) {
             break;
         } else {
@@ -94,6 +135,10 @@ ProbeOptions parseOptions() {
                 options.requiredFile = value;
             } else if (name == L"--result-file") {
                 options.resultFile = value;
+            } else if (name == L"--text-from-env") {
+                options.text = environmentText(value);
+            } else if (name == L"--print") {
+                options.printed = value;
             }
         }
     }
@@ -239,6 +284,35 @@ private:
     std::wstring picked_;
 };
 
+int runAgain(const std::wstring& arguments) {
+    wchar_t self[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child)) {
+        return 99;
+    }
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD code = 99;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return static_cast<int>(code);
+}
+
+void printLine(const std::wstring& text) {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!output || output == INVALID_HANDLE_VALUE) return;
+    std::wstring line = text + L"\n";
+    int size = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes.data(), size, nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
 int exitCodeFor(const ProbeOptions& options, int button) {
     auto mapped = options.exitCodes.find(button);
     return mapped == options.exitCodes.end() ? button : mapped->second;
@@ -248,6 +322,8 @@ int exitCodeFor(const ProbeOptions& options, int button) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ProbeOptions options = parseOptions();
+    if (!options.printed.empty()) printLine(options.printed);
+    if (options.spawn) return runAgain(options.spawnArguments);
     if (options.dialog) {
         // The new-style folder picker needs OLE on the thread that shows it.
         OleInitialize(nullptr);

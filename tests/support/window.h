@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ namespace zelt::test {
 enum class IconKind { None, Error, Warning, Information, Unknown };
 
 const char* toString(IconKind kind);
+inline std::ostream& operator<<(std::ostream& out, IconKind kind) { return out << toString(kind); }
 
 // One child window of a dialog, as read at one moment.
 struct Control {

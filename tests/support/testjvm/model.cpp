@@ -184,7 +184,7 @@ bool parseSignature(std::string_view signature, std::vector<std::string>& parame
     if (position >= signature.size()) return false;
     ++position;
     if (signature.substr(position) == "V") {
-        result = "V";
+        result.assign(1, 'V');
         return true;
     }
     return readType(signature, position, result) == signature.size();

@@ -234,16 +234,22 @@ DWORD processMainThreadId()
     return id;
 }
 
-// The reservation of the calling thread's stack: from the base of the
-// allocation that holds the stack up to the stack's top, as the thread
-// information block gives it.
+// The reservation of the calling thread's stack: the regions that share the
+// allocation holding a local variable, added up from its base.
 std::uint64_t currentStackReserve()
 {
-    const NT_TIB* tib = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
     MEMORY_BASIC_INFORMATION region{};
-    VirtualQuery(&region, &region, sizeof region);
-    return static_cast<std::uint64_t>(static_cast<const char*>(tib->StackBase) -
-                                      static_cast<const char*>(region.AllocationBase));
+    if (VirtualQuery(&region, &region, sizeof region) == 0) return 0;
+    const char* base = static_cast<const char*>(region.AllocationBase);
+    const char* cursor = base;
+    std::uint64_t total = 0;
+    for (;;) {
+        MEMORY_BASIC_INFORMATION part{};
+        if (VirtualQuery(cursor, &part, sizeof part) == 0 || part.AllocationBase != base) break;
+        total += part.RegionSize;
+        cursor += part.RegionSize;
+    }
+    return total;
 }
 
 void trace(const char* function, std::string_view detail)

@@ -144,9 +144,9 @@ TEST(EnsureParentFolders, OnANetworkStylePathFailuresDoNotStopTheWalk) {
     EXPECT_EQ(ensureParentFolders(network + L"\\net\\deeper\\out.log"), 0u);
     EXPECT_TRUE(fs::is_directory(scratch / L"net\\deeper"));
 
-    // The invalid level does not stop the walk: the level below it fails too,
-    // and its code is the result. The new level above is kept.
-    EXPECT_EQ(ensureParentFolders(network + L"\\new\\bad<name\\deeper\\out.log"), DWORD{ERROR_PATH_NOT_FOUND});
+    // A level that cannot be made is passed over like the server level, so
+    // the new level above it is kept; the last failing level gives the code.
+    EXPECT_EQ(ensureParentFolders(network + L"\\new\\bad<name\\deeper\\out.log"), DWORD{ERROR_INVALID_NAME});
     EXPECT_TRUE(fs::is_directory(scratch / L"new"));
 }
 

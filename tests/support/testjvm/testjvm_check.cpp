@@ -1,0 +1,199 @@
+// Self-check of the test runtime: runs each scenario of check_host.cpp in a
+// child process against the built JVM libraries and checks the exit code and
+// the report. Usage:
+//   testjvm_check <testjvm jvm.dll> <testjvm_noboot jvm.dll>
+//   testjvm_check host <jvm.dll> <scenario>     (the child's side)
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "check_host.h"
+#include "report_format.h"
+#include "test_report.h"
+
+namespace zelt::testjvm::check {
+namespace {
+
+using Check = std::function<std::string(const TestReport&)>;  // empty: passed
+
+struct Scenario {
+    const wchar_t* name;
+    bool noBootLookup;
+    DWORD exitCode;
+    Check check;
+};
+
+std::string expect(bool condition, const char* what)
+{
+    return condition ? std::string() : std::string(what);
+}
+
+std::size_t lineOf(const TestReport& report, const std::string& key)
+{
+    for (std::size_t i = 0; i < report.lines().size(); ++i) {
+        if (report.lines()[i].first == key) return i;
+    }
+    return static_cast<std::size_t>(-1);
+}
+
+std::wstring temporaryFile(const std::wstring& name)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + L"testjvm_check_" + std::to_wstring(GetCurrentProcessId()) + L"_" + name + L".txt";
+}
+
+std::string readFile(const std::wstring& path)
+{
+    std::string content;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return content;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
+    CloseHandle(file);
+    return content;
+}
+
+std::vector<Scenario> scenarios(const std::wstring& errorFile)
+{
+    std::vector<std::u16string> sample = {u"plain", u"", u"with space", u"\u0391\u03B8\u03AE\u03BD\u03B1",
+                                          u"\u6771\u4EAC", u"\U0001F600", std::u16string(1, char16_t(0xD800))};
+    return {
+        {L"report", false, 0,
+         [sample](const TestReport& r) {
+             std::vector<ReportedOption> options = r.options();
+             std::string why = expect(r.arguments() == sample, "arguments differ");
+             why += expect(r.value("main.classFoundBy") == "checkAndLoadMain", " main class not via checkAndLoadMain");
+             why += expect(r.units("helper.name") == u"zelt.test.Report", " helper name");
+             why += expect(r.number("main.stackReserve") == 1310720, (" stack reserve " + r.value("main.stackReserve")).c_str());
+             why += expect(!r.flag("main.onMainThread") && r.flag("main.onCreateThread"), " main thread");
+             why += expect(options.size() == 4 && options[0].text == "-Djava.class.path=C:\\app\\app.jar;" &&
+                               !options[0].extraInfo && options[2].text == "abort" && options[2].extraInfo &&
+                               options[3].text == "exit" && options[3].extraInfo,
+                           " options");
+             why += expect(r.value("create.version") == "0x00010002" && !r.flag("create.ignoreUnrecognized"), " version");
+             why += expect(r.value("defaultArgs.version") == "0x00010001", " default args version");
+             why += expect(r.flag("destroy.onMainThread") && r.number("destroy.result") == 0, " destroy");
+             why += expect(r.has("env.Path") && !r.units("cwd").empty(), " environment");
+             return why;
+         }},
+        {L"noboot", true, 0,
+         [](const TestReport& r) {
+             return expect(r.value("main.classFoundBy") == "FindClass" && !r.has("bootLookup"), "plain lookup");
+         }},
+        {L"noclasspath", false, 21,
+         [](const TestReport& r) {
+             return expect(r.bytes("findClass.missing") == "zelt/test/Report" && !r.flag("helper.found") &&
+                               r.value("exception.described") == "java.lang.NoClassDefFoundError",
+                           "missing class");
+         }},
+        {L"exit3", false, 3,
+         [](const TestReport& r) {
+             return expect(r.number("exit.code") == 3 && r.flag("exit.hook") && r.flag("exit.hookReturned") &&
+                               !r.has("destroy.thread"),
+                           "exit");
+         }},
+        {L"linger", false, 0,
+         [](const TestReport& r) {
+             return expect(r.has("destroy.waitingFor") && lineOf(r, "linger.done") < lineOf(r, "destroy.result"),
+                           "DestroyJavaVM did not wait");
+         }},
+        {L"nomain", false, 22,
+         [](const TestReport& r) {
+             return expect(r.value("exception.described") == "java.lang.NoSuchMethodError" &&
+                               r.has("destroy.abandoned"),
+                           "no main");
+         }},
+        {L"nomainquiet", false, 23,
+         [](const TestReport& r) { return expect(!r.has("exception.described"), "quiet lookup failure"); }},
+        {L"thrower", false, 0,
+         [](const TestReport& r) {
+             return expect(r.value("detach.uncaught") == "java.lang.IllegalStateException", "uncaught at detach");
+         }},
+        {L"describe", false, 0, [](const TestReport&) { return std::string(); }},
+        {L"redirect", false, 0,
+         [errorFile](const TestReport& r) {
+             std::wstring wide = errorFile;
+             return expect(readFile(errorFile) == "java.lang.NoClassDefFoundError: zelt/test/Missing\r\n" &&
+                               r.units("stream.err") == std::u16string(wide.begin(), wide.end()),
+                           "redirected System.err");
+         }},
+        {L"secondary", false, 0,
+         [](const TestReport& r) {
+             return expect(r.value("secondary.1.form") == "int" &&
+                               r.secondaryArguments(1) == std::vector<std::u16string>{u"a", u"b c"} &&
+                               r.value("secondary.1.thread") != r.value("main.thread"),
+                           "secondaryMain");
+         }},
+        {L"badoption", false, 0,
+         [](const TestReport& r) {
+             return expect(r.number("create.result") == -6 && r.bytes("create.rejected") == "--frobnicate", "rejected");
+         }},
+        {L"forced", false, 0, [](const TestReport& r) { return expect(r.number("create.result") == -7, "forced"); }},
+        {L"trap", false, trapExitCode,
+         [](const TestReport& r) { return expect(r.value("trap") == "JNIEnv[176] NewByteArray", "trap report"); }},
+        {L"misuse", false, misuseExitCode,
+         [](const TestReport& r) { return expect(r.value("misuse").find("deleted") != std::string::npos, "misuse"); }},
+    };
+}
+
+DWORD runChild(const std::wstring& library, const std::wstring& scenario)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" host \"" + library + L"\" " + scenario;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return 0xFFFFFFFF;
+    DWORD code = 0xFFFFFFFE;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    else TerminateProcess(process.hProcess, code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+int runAll(const std::wstring& library, const std::wstring& noBootLibrary)
+{
+    std::wstring errorFile = temporaryFile(L"stderr");
+    SetEnvironmentVariableW(L"ZELT_CHECK_ERR_FILE", errorFile.c_str());
+    int passed = 0;
+    int failed = 0;
+    for (const Scenario& scenario : scenarios(errorFile)) {
+        std::wstring reportFile = temporaryFile(scenario.name);
+        DeleteFileW(reportFile.c_str());
+        SetEnvironmentVariableW(L"ZELT_TESTJVM_REPORT", reportFile.c_str());
+        DWORD code = runChild(scenario.noBootLookup ? noBootLibrary : library, scenario.name);
+        TestReport report = TestReport::load(std::filesystem::path(reportFile));
+        std::string why = code == scenario.exitCode ? scenario.check(report)
+                                                    : "exit code " + std::to_string(code) + ", expected " +
+                                                          std::to_string(scenario.exitCode);
+        std::printf("%s %ls%s%s\n", why.empty() ? "PASS" : "FAIL", scenario.name, why.empty() ? "" : ": ", why.c_str());
+        (why.empty() ? passed : failed) += 1;
+        DeleteFileW(reportFile.c_str());
+    }
+    DeleteFileW(errorFile.c_str());
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zelt::testjvm::check
+
+int wmain(int argc, wchar_t** argv)
+{
+    using namespace zelt::testjvm::check;
+    if (argc == 4 && std::wstring(argv[1]) == L"host") return runHost(argv[2], argv[3]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: testjvm_check <testjvm jvm.dll> <testjvm_noboot jvm.dll>\n");
+        return 2;
+    }
+    return runAll(argv[1], argv[2]);
+}
