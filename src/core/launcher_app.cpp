@@ -9,7 +9,11 @@
 
 namespace zelt {
 
-LauncherApp::~LauncherApp() = default;
+LauncherApp::~LauncherApp() {
+    // A windowed Java program keeps the process here until its last
+    // non-daemon thread has ended.
+    destroyVm();
+}
 
 bool LauncherApp::init() {
     readCommandLine();
@@ -54,6 +58,9 @@ DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {
 int LauncherApp::jvmThreadBody() {
     if (!createVm()) return 1;
     if (!invokeMainClass()) return 1;
+    // A service's VM goes with its main thread, so that the service's stop
+    // waits for the Java program here rather than in the shutdown.
+    if (settings_.isService) destroyVm();
     return 0;
 }
 

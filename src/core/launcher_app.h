@@ -14,6 +14,7 @@
 #include "config/launcher_settings.h"
 #include "core/text.h"
 #include "jre/candidate_order.h"
+#include "jvm/jni_api.h"
 
 namespace zelt {
 
@@ -85,9 +86,20 @@ private:
     bool startSplash();
     bool loadJvmLibrary(const std::wstring& path);
     bool assembleVmOptions();
-    std::uint32_t defaultThreadStackSize();
+    std::wstring assembleClassPath(const LayeredSettings& settings);
+    // Appends the matches of a relative or wildcard class-path entry.
+    void resolveClassPathEntry(const std::wstring& entry, std::wstring& classPath);
+    // Unquotes one VM parameter, applies the memory rules and appends it.
+    void addVmParameter(std::wstring option, TextList& options);
+    std::size_t defaultThreadStackSize();
     bool createVm();
+    void redirectStandardStreams();
+    void destroyVm();
     bool invokeMainClass();
+    bool callMain();
+    jclass loadMainClassWithSupportClass();
+    jclass loadMainClassPlainly();
+    void handleUncaughtException();
     static DWORD WINAPI jvmThreadMain(void* app);
     int jvmThreadBody();
 
@@ -101,12 +113,17 @@ private:
 
     LauncherSettings settings_;
     std::wstring jvmLibraryPath_;
+    JavaVM* vm_ = nullptr;
+    JNIEnv* env_ = nullptr;
     TextList arguments_;
     HWND messageOwner_ = nullptr;
     std::vector<std::string> vmOptions_;
     bool isPrimaryInstance_ = false;
-    std::uint32_t jvmStackSize_ = 0;
+    std::size_t jvmStackSize_ = 0;
     bool handOverToPair_ = false;
+    JniCreateJavaVmProc createJavaVm_ = nullptr;
+    JniGetDefaultJavaVmInitArgsProc getDefaultJavaVmInitArgs_ = nullptr;
+    JvmFindClassFromBootLoaderProc findClassFromBootLoader_ = nullptr;
 };
 
 }  // namespace zelt

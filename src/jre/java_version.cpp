@@ -56,7 +56,7 @@ std::wstring JavaVersion::toString() const {
     int last = 3;
     while (last >= 0 && isAbsentPart(parts[last])) --last;
     if (last < 0) return L"0.0.0.0";
-    
+    if (last == 0) last = 1;
     std::wstring text = std::to_wstring(parts[0]);
     for (int i = 1; i <= last; ++i) text += L'.' + std::to_wstring(parts[i]);
     return text;

@@ -13,7 +13,7 @@
 namespace zelt {
 
 struct JavaVersion {
-    // Part 0 is the most significant.
+    // parts[0] is the most significant.
     std::array<std::int32_t, 4> parts{};
 
     // Replaces the value by the version read from text: up to four runs of

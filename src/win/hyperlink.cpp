@@ -6,16 +6,56 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <cstdio>
 
 #include "win/dialog.h"
+#include "win/reg_key.h"
 
 namespace zelt {
 
 namespace {
 
 constexpr UINT_PTR subclassId = 0x7A6C6B;  // any value unique to this subclass
-constexpr COLORREF visitedColour = RGB(128, 0, 128);
+
+// The colours of links in web pages: the user's own when set, else blue and,
+// once visited, purple. COLOR_HOTLIGHT is no substitute: some colour schemes
+// (Wine's default among them) make it a light grey that cannot be read.
+struct LinkColours {
+    COLORREF normal = RGB(0, 0, 255);
+    COLORREF visited = RGB(128, 0, 128);
+};
+
+// "r,g,b" with each part 0 to 255, as the browser settings store a colour.
+bool parseColour(const std::wstring& text, COLORREF& colour) {
+    int parts[3] = {};
+    int count = 0;
+    bool inNumber = false;
+    for (const wchar_t c : text) {
+        if (c >= L'0' && c <= L'9') {
+            if (!inNumber && count == 3) return false;
+            if (!inNumber) ++count;
+            inNumber = true;
+            int& part = parts[count - 1];
+            part = part * 10 + (c - L'0');
+            if (part > 255) return false;
+        } else if (c == L',' && inNumber) {
+            inNumber = false;
+        } else if (c != L' ') {
+            return false;
+        }
+    }
+    if (count != 3 || !inNumber) return false;
+    colour = RGB(parts[0], parts[1], parts[2]);
+    return true;
+}
+
+LinkColours userLinkColours() {
+    LinkColours colours;
+    RegKey settings;
+    if (!settings.open(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\Settings", 0)) return colours;
+    if (const auto text = settings.readString(L"Anchor Color")) parseColour(*text, colours.normal);
+    if (const auto text = settings.readString(L"Anchor Color Visited")) parseColour(*text, colours.visited);
+    return colours;
+}
 
 struct FontDeleter {
     using pointer = HFONT;
@@ -54,6 +94,8 @@ private:
 
 struct Link {
     UniqueFont font;
+    LinkColours colours;
+    LONG textWidth = 0;  // the part of the control that reacts to the mouse
     HWND tooltip = nullptr;
     bool visited = false;
     bool pressed = false;
@@ -75,8 +117,11 @@ HFONT drawingFont(HWND control, const Link& link) {
     return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
 }
 
-// Sizes the control to its text, no wider than its parent leaves room for.
-void fitToText(HWND control, const Link& link) {
+// Sizes the control to its text, no wider than its parent leaves room for,
+// and notes the text's width. Some renderers (Wine's) draw a few per cent
+// wider than they measure, so the control gets some slack to keep the last
+// letters whole; the slack does not react to the mouse.
+void fitToText(HWND control, Link& link) {
     const std::wstring text = windowText(control);
     const DeviceContext dc(control);
     if (dc.get() == nullptr) return;
@@ -90,11 +135,10 @@ void fitToText(HWND control, const Link& link) {
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&bounds), 2);
     RECT room;
     GetClientRect(parent, &room);
-    LONG width = extent.cx + 1;
-    if (bounds.left + width > room.right) width = room.right - bounds.left;
+    const LONG width = std::min<LONG>(extent.cx + extent.cx / 8 + 2, room.right - bounds.left);
     const LONG height = std::max<LONG>(bounds.bottom - bounds.top, extent.cy);
-    {LOGFONTW lf{}; GetObjectW(drawingFont(control, link), sizeof lf, &lf); {FILE* f = _wfopen(L"C:\\h4debug.txt", L"a"); fwprintf(f, L"extent %ld x %ld width %ld font %ls h=%ld ul=%d\n", extent.cx, extent.cy, width, lf.lfFaceName, lf.lfHeight, lf.lfUnderline); fclose(f);}}
     if (width <= 0) return;
+    link.textWidth = std::min<LONG>(extent.cx, width);
     SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -134,9 +178,8 @@ void paint(HWND control, const Link& link) {
     const std::wstring text = windowText(control);
     const SelectedObject font(dc, drawingFont(control, link));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, link.visited ? visitedColour : GetSysColor(COLOR_HOTLIGHT));
-    {SIZE e{}; GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &e); RECT m{0,0,0,0}; DrawTextW(dc, text.c_str(), (int)text.size(), &m, DT_CALCRECT|DT_SINGLELINE|DT_NOPREFIX); wchar_t face[64]; GetTextFaceW(dc, 64, face); FILE* f = _wfopen(L"C:\\h4debug.txt", L"a"); fwprintf(f, L"paint extent %ld calc %ld face %ls client %ld\n", e.cx, m.right, face, client.right); fclose(f);}
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    SetTextColor(dc, link.visited ? link.colours.visited : link.colours.normal);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     EndPaint(control, &ps);
 }
 
@@ -152,11 +195,16 @@ void open(HWND control, Link& link) {
     }
 }
 
-bool insideClient(HWND control, LPARAM point) {
+// Whether a point in client coordinates lies over the text.
+bool overText(HWND control, const Link& link, POINT at) {
     RECT client;
     GetClientRect(control, &client);
-    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    if (link.textWidth > 0) client.right = std::min(client.right, link.textWidth);
     return PtInRect(&client, at) != FALSE;
+}
+
+POINT pointOf(LPARAM position) {
+    return POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
 }
 
 LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
@@ -167,10 +215,13 @@ LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_ERASEBKGND:
         return TRUE;  // WM_PAINT fills the background
-    case WM_NCHITTEST:
+    case WM_NCHITTEST: {
         // A static control is transparent to the mouse unless it has
-        // SS_NOTIFY; a link must receive clicks either way.
-        return HTCLIENT;
+        // SS_NOTIFY; a link must receive clicks, but only over its text.
+        POINT at = pointOf(lParam);
+        ScreenToClient(control, &at);
+        return overText(control, link, at) ? HTCLIENT : HTTRANSPARENT;
+    }
     case WM_SETCURSOR:
         SetCursor(LoadCursorW(nullptr, IDC_HAND));
         return TRUE;
@@ -182,7 +233,7 @@ LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM
         if (link.pressed) {
             link.pressed = false;
             ReleaseCapture();
-            if (insideClient(control, lParam)) open(control, link);
+            if (overText(control, link, pointOf(lParam))) open(control, link);
         }
         return 0;
     case WM_CAPTURECHANGED:
@@ -206,6 +257,7 @@ bool makeHyperlink(HWND control) {
     if (control == nullptr) return false;
     auto link = std::make_unique<Link>();
     link->font = underlinedFont(control);
+    link->colours = userLinkColours();
     if (!SetWindowSubclass(control, &linkProcedure, subclassId, reinterpret_cast<DWORD_PTR>(link.get()))) return false;
     Link& attached = *link.release();  // owned by the subclass from here on, freed at WM_NCDESTROY
     fitToText(control, attached);

@@ -4,10 +4,11 @@
 namespace zelt {
 
 // Turns a static control into a link to the address that is its text: the
-// text keeps its font but is drawn underlined in the link colour (the user's
-// hot-track colour, purple once visited), the control is sized to its text so
-// that only the text reacts, the mouse shows a hand over it, a tooltip shows
-// the address, and a click opens the address with the shell's "open" verb.
+// text keeps its font but is drawn underlined in the colours the user set for
+// web links (blue, purple once visited, when none are set), the control is
+// sized to its text and only the text reacts to the mouse, the mouse shows a
+// hand over it, a tooltip shows the address, and a click opens the address
+// with the shell's "open" verb.
 // Nothing is reported when the shell cannot open it; the shell wants COM
 // initialised (single-threaded) on the calling thread.
 //

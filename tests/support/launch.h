@@ -25,16 +25,16 @@ namespace zelt::test {
 struct LaunchOptions {
     // The command line after the quoted program path and one blank, exactly
     // as given, so that tests control the quoting.
-    std::wstring arguments;
+    std::wstring arguments{};
     // Variables set (or replaced) and removed in the child's environment,
     // which is otherwise the harness's own.
-    std::vector<std::pair<std::wstring, std::wstring>> setEnvironment;
-    std::vector<std::wstring> removeEnvironment;
+    std::vector<std::pair<std::wstring, std::wstring>> setEnvironment{};
+    std::vector<std::wstring> removeEnvironment{};
     // The child's current directory; empty for the harness's.
-    std::wstring workingDirectory;
+    std::wstring workingDirectory{};
     // Files that receive the child's standard output and error; empty for none.
-    std::wstring stdoutPath;
-    std::wstring stderrPath;
+    std::wstring stdoutPath{};
+    std::wstring stderrPath{};
 };
 
 class Process {

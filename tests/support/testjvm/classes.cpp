@@ -10,20 +10,20 @@ namespace {
 std::vector<ClassInfo*> buildClasses()
 {
     std::vector<ClassInfo*> classes;
-    auto add = [&classes](const ClassSpec& spec, bool boot) {
+    auto add = [&classes](const ClassDefinition& definition, bool boot) {
         ClassInfo* cls = new ClassInfo;
-        cls->name = spec.name;
+        cls->name = definition.name;
         cls->boot = boot;
-        cls->silentLookupFailure = spec.silentLookupFailure;
-        cls->instanceKind = spec.instanceKind;
-        if (spec.super != nullptr) {
+        cls->silentLookupFailure = definition.silentLookupFailure;
+        cls->instanceKind = definition.instanceKind;
+        if (definition.super != nullptr) {
             for (ClassInfo* candidate : classes) {
-                if (candidate->name == spec.super) cls->super = candidate;
+                if (candidate->name == definition.super) cls->super = candidate;
             }
-            if (cls->super == nullptr) misuse(std::string("class table: superclass missing for ") + spec.name);
+            if (cls->super == nullptr) misuse(std::string("class table: superclass missing for ") + definition.name);
             if (cls->instanceKind == ObjectKind::plain) cls->instanceKind = cls->super->instanceKind;
         }
-        for (const MethodSpec& m : spec.methods) {
+        for (const MethodDefinition& m : definition.methods) {
             Method method;
             method.owner = cls;
             method.name = m.name;
@@ -36,8 +36,8 @@ std::vector<ClassInfo*> buildClasses()
         }
         classes.push_back(cls);
     };
-    for (const ClassSpec& spec : runtimeClassSpecs()) add(spec, true);
-    for (const ClassSpec& spec : programClassSpecs()) add(spec, false);
+    for (const ClassDefinition& definition : runtimeClassDefinitions()) add(definition, true);
+    for (const ClassDefinition& definition : programClassDefinitions()) add(definition, false);
 
     ClassInfo* classClass = nullptr;
     for (ClassInfo* cls : classes) {

@@ -10,23 +10,23 @@
 
 namespace zelt::testjvm {
 
-struct MethodSpec {
+struct MethodDefinition {
     const char* name;
     const char* signature;
     bool isStatic;
     MethodImpl impl;
 };
 
-struct ClassSpec {
+struct ClassDefinition {
     const char* name;
     const char* super;  // null for java/lang/Object
-    std::vector<MethodSpec> methods;
+    std::vector<MethodDefinition> methods;
     ObjectKind instanceKind = ObjectKind::plain;  // plain: as the superclass
     bool silentLookupFailure = false;
 };
 
-std::vector<ClassSpec> runtimeClassSpecs();  // runtime_classes.cpp
-std::vector<ClassSpec> programClassSpecs();  // programs.cpp
+std::vector<ClassDefinition> runtimeClassDefinitions();  // runtime_classes.cpp
+std::vector<ClassDefinition> programClassDefinitions();  // programs.cpp
 
 const std::vector<ClassInfo*>& allClasses();
 // A class by its slashed name; program classes only when classPathVisible.

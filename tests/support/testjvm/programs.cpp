@@ -161,7 +161,7 @@ constexpr const char* secondaryIntSignature = "([Ljava/lang/String;)I";
 
 }  // namespace
 
-std::vector<ClassSpec> programClassSpecs()
+std::vector<ClassDefinition> programClassDefinitions()
 {
     return {
         {"zelt/test/Report", "java/lang/Object",

@@ -201,14 +201,14 @@ jvalue throwablePrint(Invocation& call)
     return nothing();
 }
 
-ClassSpec throwable(const char* name, const char* super)
+ClassDefinition throwable(const char* name, const char* super)
 {
-    return ClassSpec{name, super, {}};
+    return ClassDefinition{name, super, {}};
 }
 
 }  // namespace
 
-std::vector<ClassSpec> runtimeClassSpecs()
+std::vector<ClassDefinition> runtimeClassDefinitions()
 {
     return {
         {"java/lang/Object", nullptr, {}},

@@ -7,7 +7,9 @@
 namespace zelt {
 namespace {
 
-RuntimeSourceFlags sources(bool mix, bool jdk, bool jre) { return {.mixSources = mix, .jdkSource = jdk, .jreSource = jre}; }
+RuntimeSourceFlags sources(bool mix, bool jdk, bool jre) {
+    return {.mixSources = mix, .jdkSource = jdk, .jreSource = jre};
+}
 
 std::wstring describe(const RuntimeSourceFlags& f) {
     return L"mix " + std::to_wstring(f.mixSources) + L" jdk " + std::to_wstring(f.jdkSource) + L" jre " +

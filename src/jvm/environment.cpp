@@ -1,0 +1,28 @@
+#include "config/environment_expansion.h"
+#include "core/launcher_app.h"
+#include "jvm/environment_text.h"
+#include "win/narrow_text.h"
+
+namespace zelt {
+
+void LauncherApp::prepareEnvironment() {
+    const RuntimeFolders runtime = runtimeFoldersOf(jvmLibraryPath_);
+    SetEnvironmentVariableW(L"ZELT_JVM_PATH", jvmLibraryPath_.c_str());
+    SetEnvironmentVariableW(L"ZELT_JVM_HOME", runtime.home.c_str());
+
+    if (!settings_.libraryPath.empty()) {
+        std::wstring executable;
+        std::wstring launcherFolder;
+        if (executablePath(executable)) launcherFolder = executable.substr(0, executable.rfind(L'\\') + 1);
+        // Expanded before "Path" changes below, so "%Path%" is the old one.
+        std::wstring libraryPath = composeLibraryPath(settings_.libraryPath, launcherFolder, runtime.lib);
+        expandEnvironment(libraryPath);
+        vmOptions_.push_back(toThreadAnsi(L"-Djava.library.path=" + libraryPath));
+    }
+
+    std::wstring searchPath = composeSearchPath(settings_.systemPath, runtime.bin);
+    expandEnvironment(searchPath);
+    SetEnvironmentVariableW(L"Path", searchPath.c_str());
+}
+
+}  // namespace zelt

@@ -1,0 +1,43 @@
+#include "jvm/java_strings.h"
+
+#include "core/launcher_error.h"
+#include "jvm/local_ref.h"
+
+namespace zelt {
+namespace {
+
+jsize javaLength(std::size_t length) {
+    if (length > 0x7FFFFFFF) throw LauncherError(hresult::invalidArg, "text too long for Java");
+    return static_cast<jsize>(length);
+}
+
+}  // namespace
+
+jstring toJavaString(std::wstring_view text, JNIEnv* env) {
+    const auto stringClass = makeLocalRef(env, (*env)->FindClass(env, "java/lang/String"));
+    if (!stringClass) return nullptr;
+    const jmethodID constructor = (*env)->GetMethodID(env, stringClass.get(), "<init>", "([C)V");
+    if (constructor == nullptr) return nullptr;
+    const jsize length = javaLength(text.size());
+    const auto characters = makeLocalRef(env, (*env)->NewCharArray(env, length));
+    if (!characters) return nullptr;
+    static_assert(sizeof(wchar_t) == sizeof(jchar), "launcher text is UTF-16");
+    (*env)->SetCharArrayRegion(env, characters.get(), 0, length, reinterpret_cast<const jchar*>(text.data()));
+    if ((*env)->ExceptionOccurred(env) != nullptr) return nullptr;
+    return static_cast<jstring>((*env)->NewObject(env, stringClass.get(), constructor, characters.get()));
+}
+
+jobjectArray toJavaStringArray(const TextList& texts, JNIEnv* env) {
+    const auto stringClass = makeLocalRef(env, (*env)->FindClass(env, "java/lang/String"));
+    if (!stringClass) return nullptr;
+    auto array = makeLocalRef(env, (*env)->NewObjectArray(env, javaLength(texts.size()), stringClass.get(), nullptr));
+    if (!array) return nullptr;
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        const auto text = makeLocalRef(env, toJavaString(texts[index], env));
+        if (!text) return nullptr;
+        (*env)->SetObjectArrayElement(env, array.get(), static_cast<jsize>(index), text.get());
+    }
+    return array.release();
+}
+
+}  // namespace zelt

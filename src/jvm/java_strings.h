@@ -1,0 +1,17 @@
+#pragma once
+// Launcher text to Java objects: strings are built from their UTF-16 code
+// units through a char[], never through modified UTF-8, so every character
+// (emoji and unpaired surrogates included) arrives exactly.
+#include <string_view>
+
+#include "core/text.h"
+#include "jvm/jni_api.h"
+
+namespace zelt {
+
+// A new local reference, or null (with a Java exception pending when the VM
+// raised one).
+jstring toJavaString(std::wstring_view text, JNIEnv* env);
+jobjectArray toJavaStringArray(const TextList& texts, JNIEnv* env);
+
+}  // namespace zelt

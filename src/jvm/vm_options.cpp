@@ -1,0 +1,115 @@
+// The VM options: class path, VM parameters, output files and extra program
+// arguments, all read from the settings just before the VM is created.
+#include "config/builtin_settings_text.h"
+#include "config/environment_expansion.h"
+#include "config/layered_settings.h"
+#include "config/lists.h"
+#include "config/source_flags.h"
+#include "core/command_line.h"
+#include "core/launcher_app.h"
+#include "jvm/memory_options.h"
+#include "jvm/vm_option_text.h"
+#include "resource_ids.h"
+#include "win/find_handle.h"
+#include "win/narrow_text.h"
+#include "win/string_table.h"
+
+namespace zelt {
+namespace {
+
+constexpr std::wstring_view applicationSection = L"Application";
+constexpr std::wstring_view classPathOption = L"-Djava.class.path=";
+
+MemoryStatus currentMemoryStatus() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    GlobalMemoryStatusEx(&status);
+    return {static_cast<std::size_t>(status.ullTotalPhys), static_cast<std::size_t>(status.ullAvailVirtual)};
+}
+
+std::wstring expandedIfNotEmpty(std::wstring text) {
+    if (!text.empty()) expandEnvironment(text);
+    return text;
+}
+
+}  // namespace
+
+bool LauncherApp::assembleVmOptions() {
+    std::wstring path;
+    if (!settingsFilePath(path)) return false;
+    const LayeredSettings settings(path, builtInSettingsText());
+
+    std::wstring classPath = assembleClassPath(settings);
+    if (classPath.empty()) {
+        showError(loadStringTableText(IDS_NO_CLASS_PATH));
+        return false;
+    }
+
+    TextList options{std::wstring(classPathOption) + classPath};
+    for (const std::wstring& option :
+         splitVmParameters(settings.getString(L"Java Runtime Environment", L"Virtual Machine Parameters"))) {
+        addVmParameter(option, options);
+    }
+    for (std::wstring& option : options) {
+        expandEnvironment(option);
+        vmOptions_.push_back(toThreadAnsi(option));
+    }
+
+    settings_.outputFile = expandedIfNotEmpty(settings.getString(applicationSection, L"Output File"));
+    settings_.appendOutput = isExactly(settings.getString(applicationSection, L"Output Append"), L"yes");
+    settings_.errorFile = expandedIfNotEmpty(settings.getString(applicationSection, L"Error File"));
+    settings_.appendError = isExactly(settings.getString(applicationSection, L"Error Append"), L"yes");
+
+    settings_.extraArguments = expandedIfNotEmpty(settings.getString(applicationSection, L"Cmd"));
+    TextList extra;
+    splitArguments(settings_.extraArguments, extra);
+    for (std::wstring& argument : extra) {
+        if (!argument.empty()) arguments_.push_back(std::move(argument));
+    }
+    return true;
+}
+
+std::wstring LauncherApp::assembleClassPath(const LayeredSettings& settings) {
+    std::wstring classPath;
+    TextList entries;
+    splitList(settings.getString(L"Class Path", L"Class Path"), classPathSeparator, entries);
+    for (std::wstring& entry : entries) {
+        expandEnvironment(entry);
+        if (entry.find(L'*') != std::wstring::npos || !isAbsolutePath(entry)) {
+            resolveClassPathEntry(entry, classPath);
+        } else {
+            classPath += entry + L";";
+        }
+    }
+    if (isYesInAnyCase(settings.getString(applicationSection, L"Embedded Jar"))) {
+        std::wstring executable;
+        executablePath(executable);
+        classPath.insert(0, executable + L";");
+    }
+    return classPath;
+}
+
+void LauncherApp::resolveClassPathEntry(const std::wstring& entry, std::wstring& classPath) {
+    std::wstring pattern = entry;
+    if (!isAbsolutePath(entry)) {
+        std::wstring executable;
+        if (!executablePath(executable)) return;
+        pattern = cutAtLastBackslash(executable) + L"\\" + entry;
+    }
+    const std::wstring folder = cutAtLastBackslash(pattern);
+    WIN32_FIND_DATAW match;
+    const FindHandle search(FindFirstFileW(pattern.c_str(), &match));
+    if (!search) return;
+    do {
+        classPath += folder + L"\\" + match.cFileName + L";";
+    } while (FindNextFileW(search.get(), &match));
+}
+
+void LauncherApp::addVmParameter(std::wstring option, TextList& options) {
+    unquoteOption(option);
+    if (isRelativeMemoryOption(option)) expandRelativeMemoryOption(option, currentMemoryStatus());
+    if (option.compare(0, 4, L"-Xss") == 0) jvmStackSize_ = stackSizeFromOption(option);
+    options.push_back(std::move(option));
+}
+
+}  // namespace zelt

@@ -1,0 +1,18 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace zelt {
+
+// Loads a library whose own dependencies lie in dependencyFolder: that folder
+// joins the process's DLL search path for good, and the library is loaded
+// with LOAD_LIBRARY_SEARCH_DEFAULT_DIRS (application folder, system folder,
+// added folders) rather than the unsafe legacy search order. The library is
+// never unloaded. Null with the Windows error code on failure.
+HMODULE loadLibraryBeside(const std::wstring& path, const std::wstring& dependencyFolder, DWORD& error);
+
+// An export of a loaded library; null with the Windows error code when absent.
+FARPROC exportedProcedure(HMODULE module, const char* name, DWORD& error);
+
+}  // namespace zelt
