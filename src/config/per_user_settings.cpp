@@ -1,5 +1,7 @@
 #include "config/per_user_settings.h"
 
+#include "config/settings_path.h"
+
 #include <algorithm>
 
 namespace zelt {
@@ -24,11 +26,7 @@ std::wstring perUserSettingsFileName(std::wstring_view sourcePath) {
 }
 
 bool pairSettingsFilePath(std::wstring_view pairProduct, std::wstring& path) {
-    const size_t dot = pairProduct.rfind(L'.');
-    if (dot == std::wstring_view::npos) return false;
-    path.assign(pairProduct.substr(0, dot + 1));
-    path += L"ini";
-    return true;
+    return settingsPathBeside(pairProduct, path);
 }
 
 PerUserSettingsPath composePerUserSettingsPath(std::wstring_view appData, std::wstring_view productName,
