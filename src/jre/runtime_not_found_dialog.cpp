@@ -101,7 +101,8 @@ void RuntimeNotFoundDialog::takePick(const std::wstring& path) {
     if (!chosenFolder_.empty() && chosenFolder_.back() != L'\\') chosenFolder_ += L'\\';
     // An empty folder would make the library locations relative to the
     // current directory; it holds no runtime.
-    chosenLibrary_ = chosenFolder_.empty() ? std::wstring() : chooseJvmLibrary(chosenFolder_, jvmType_, entryExists).path;
+    chosenLibrary_.clear();
+    if (!chosenFolder_.empty()) chosenLibrary_ = chooseJvmLibrary(chosenFolder_, jvmType_, entryExists).path;
     enableItem(IDOK, !chosenLibrary_.empty());
 }
 

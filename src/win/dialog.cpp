@@ -41,7 +41,8 @@ INT_PTR CALLBACK Dialog::procedure(HWND window, UINT message, WPARAM wParam, LPA
         // no object yet and get default processing.
         self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     }
-    if (self == nullptr) return FALSE;
+    // After a handler failed, the object is left alone until the dialog is gone.
+    if (self == nullptr || self->failure_) return FALSE;
     try {
         return self->dispatch(message, wParam, lParam);
     } catch (...) {

@@ -146,10 +146,10 @@ HWND createTooltip(HWND control, const std::wstring& text) {
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
     const HWND parent = GetParent(control);
-    const HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
-                                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(control, GWLP_HINSTANCE)),
-                                         nullptr);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(control, GWLP_HINSTANCE));
+    const HWND tooltip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, instance, nullptr);
     if (tooltip == nullptr) return nullptr;
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -170,8 +170,8 @@ void paint(HWND control, const Link& link) {
     RECT client;
     GetClientRect(control, &client);
     // The parent chooses the background, as it does for every static control.
-    HBRUSH background = reinterpret_cast<HBRUSH>(
-        SendMessageW(GetParent(control), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    HBRUSH background = reinterpret_cast<HBRUSH>(SendMessageW(
+        GetParent(control), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
     if (background == nullptr) background = GetSysColorBrush(COLOR_BTNFACE);
     FillRect(dc, &client, background);
 

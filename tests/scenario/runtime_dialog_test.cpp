@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelt::test {
 namespace {
@@ -27,6 +28,7 @@ constexpr int kErrorIcon = 204;
 constexpr int kDownloadLink = 205;
 
 constexpr std::wstring_view kCaption = L"JRE Not Found";
+// The product name "Runtime: Dialog Test" without the ":" that a folder name cannot hold.
 constexpr std::wstring_view kProductFolder = L"Runtime Dialog Test";
 constexpr std::wstring_view kProductCode = L"{RDT-7}";
 
@@ -54,7 +56,8 @@ public:
     AppFolder& folder() { return app_; }
 
     // A runtime folder below the application folder with the given JVM
-    // libraries ("client", "server") and bin\java.dll.
+    // libraries ("client", "server") and bin\java.dll. Not "jre": the search
+    // would find that one beside the exe without asking.
     std::wstring makeRuntime(std::wstring_view name, std::initializer_list<std::wstring_view> jvms) {
         const std::wstring base(name);
         app_.writeFile(base + L"/bin/java.dll", "any bytes");
@@ -108,18 +111,30 @@ void cancelPicker(const Process& run, const Window& dialog) {
 }
 
 // After OK the launch goes on with the picked runtime, whose JVM files are no
-// libraries: answers whatever the launcher then says until it ends, and
-// fails when it asks for a runtime again.
-void finishLaunch(Process& run) {
+// libraries: answers the message boxes the launcher then shows until it ends,
+// fails when it asks for a runtime again, and returns the boxes' texts.
+std::vector<std::wstring> finishLaunch(Process& run) {
+    std::vector<std::wstring> texts;
     for (;;) {
         auto window = run.waitForWindow([](const Window&) { return true; });
         if (!window) break;
-        ASSERT_NE(window->caption(), kCaption) << "asked again: " << run.describe();
-        ASSERT_TRUE(window->isMessageBox()) << run.describe();
+        EXPECT_NE(window->caption(), kCaption) << "asked again: " << run.describe();
+        if (!window->isMessageBox()) {
+            ADD_FAILURE() << "not a message box: " << run.describe();
+            break;
+        }
+        texts.push_back(window->messageText());
         window->clickButton(IDOK);
         window->waitUntilGone();
     }
-    EXPECT_TRUE(run.waitForExit()) << run.describe();
+    EXPECT_EQ(run.waitForExit(), 0xFFFFFFFFu) << run.describe();
+    return texts;
+}
+
+// The message of a JVM library that would not load, which tells which library
+// the search chose.
+std::wstring loadFailureOf(const std::wstring& library) {
+    return L"Failed to load Java VM library: " + library + L" (errno = 193).\n";
 }
 
 TEST(RuntimeDialog, NamesTheLatestVersionWhenAnyVersionWillDo) {
@@ -183,7 +198,7 @@ TEST(RuntimeDialog, AcceptsOnlyAFolderWithAServerJvmWhenTheServerJvmIsRequired) 
 
 TEST(RuntimeDialog, RemembersThePickedFolderForTheUserAndIsNotAskedAgain) {
     RuntimeDialogApp app("Minimum Version=any\r\nMaximum Version=any\r\n");
-    const std::wstring runtime = app.makeRuntime(L"jre", {L"client"});
+    const std::wstring runtime = app.makeRuntime(L"picked", {L"client"});
     {
         Process run = app.launch();
         auto dialog = waitForRuntimeDialog(run);
@@ -191,14 +206,16 @@ TEST(RuntimeDialog, RemembersThePickedFolderForTheUserAndIsNotAskedAgain) {
         ASSERT_TRUE(pickFolder(run, *dialog, kBrowse, runtime)) << run.describe();
         ASSERT_TRUE(dialog->clickButton(kOk)) << dialog->describe();
         ASSERT_TRUE(dialog->waitUntilGone());
-        finishLaunch(run);
+        // The launch goes on with the library found in the pick.
+        EXPECT_EQ(finishLaunch(run), std::vector<std::wstring>{loadFailureOf(runtime + L"\\bin\\client\\jvm.dll")});
     }
     EXPECT_EQ(jrePathIn(app.perUserFile()), runtime + L"\\");
     // An ordinary application leaves its settings file alone.
     EXPECT_EQ(jrePathIn(app.folder().iniPath()), std::nullopt);
 
+    // The next start takes the remembered folder without asking.
     Process again = app.launch();
-    finishLaunch(again);
+    EXPECT_EQ(finishLaunch(again), std::vector<std::wstring>{loadFailureOf(runtime + L"\\bin\\client\\jvm.dll")});
 }
 
 TEST(RuntimeDialog, APickedDriveRootIsRememberedWithItsOneBackslash) {
@@ -231,7 +248,7 @@ TEST(RuntimeDialog, AServiceRemembersThePickInItsOwnAndItsPairsSettingsFiles) {
     const std::wstring pairIni = app.folder().path(L"DialogApp64.ini");
     WritePrivateProfileStringW(L"Application", L"Pair Product", app.folder().path(L"DialogApp64.exe").c_str(),
                                app.folder().iniPath().c_str());
-    const std::wstring runtime = app.makeRuntime(L"jre", {L"client"});
+    const std::wstring runtime = app.makeRuntime(L"picked", {L"client"});
 
     Process run = app.launch();
     auto dialog = waitForRuntimeDialog(run);
@@ -252,7 +269,7 @@ class RuntimeDialogDismissal : public testing::TestWithParam<Dismissal> {};
 
 TEST_P(RuntimeDialogDismissal, EndsTheLaunchWithoutRememberingAUsablePick) {
     RuntimeDialogApp app("Minimum Version=any\r\nMaximum Version=any\r\n");
-    const std::wstring runtime = app.makeRuntime(L"jre", {L"server"});
+    const std::wstring runtime = app.makeRuntime(L"picked", {L"server"});
     Process run = app.launch();
     auto dialog = waitForRuntimeDialog(run);
     ASSERT_TRUE(dialog) << run.describe();
