@@ -63,7 +63,12 @@ bool LauncherApp::invokeMainClass() {
 
 bool LauncherApp::callMain() {
     jclass found = loadMainClassWithSupportClass();
-    if (found == nullptr) found = loadMainClassPlainly();
+    if (found == nullptr) {
+        // Whatever the support class left pending would make every JNI call
+        // of the plain lookup fail; it has printed its own report already.
+        if ((*env_)->ExceptionCheck(env_)) (*env_)->ExceptionClear(env_);
+        found = loadMainClassPlainly();
+    }
     if (found == nullptr) return false;
     const auto mainClass = makeLocalRef(env_, found);
 

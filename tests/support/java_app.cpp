@@ -1,0 +1,54 @@
+#include "java_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "scenario_paths.h"
+#include "scenario_paths.generated.h"
+#include "text_convert.h"
+
+namespace zelt::test {
+namespace {
+
+std::wstring fromBuild(const char* path) { return toWindowsPath(std::wstring(path, path + strlen(path))); }
+
+}  // namespace
+
+std::wstring testJvmDll() { return fromBuild(ZELT_SCENARIO_TESTJVM_PATH); }
+std::wstring testJvmNoBootDll() { return fromBuild(ZELT_SCENARIO_TESTJVM_NOBOOT_PATH); }
+std::wstring testJavaDll() { return fromBuild(ZELT_SCENARIO_TESTJAVA_PATH); }
+
+std::wstring JavaApp::installRuntime(std::wstring_view relativeHome, std::wstring_view kind,
+                                     std::wstring_view dll) const {
+    std::wstring home(relativeHome);
+    if (!home.empty() && home.back() != L'\\') home.push_back(L'\\');
+    folder_.copyFile(testJavaDll(), home + L"bin\\java.dll");
+    folder_.copyFile(dll.empty() ? testJvmDll() : std::wstring(dll), home + L"bin\\" + std::wstring(kind) + L"\\jvm.dll");
+    return folder_.path(home);
+}
+
+Process JavaApp::launch(LaunchOptions options) const {
+    options.setEnvironment.emplace_back(L"ZELT_TESTJVM_REPORT", reportPath());
+    return folder_.launch(options);
+}
+
+JavaRun JavaApp::run(LaunchOptions options) const {
+    Process process = launch(std::move(options));
+    JavaRun result;
+    result.exitCode = process.waitForExit();
+    if (!result.exitCode) {
+        ADD_FAILURE() << "the launcher did not end: " << toUtf8(process.describe());
+    }
+    result.report = report();
+    return result;
+}
+
+testjvm::TestReport JavaApp::report() const {
+    const auto bytes = readBytes(reportPath());
+    return testjvm::TestReport::parse(bytes ? *bytes : std::string());
+}
+
+std::u16string u16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+
+}  // namespace zelt::test

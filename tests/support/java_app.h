@@ -1,0 +1,61 @@
+// An application folder with a Java runtime of our own making: the launcher
+// under the app's name, its INI, and the test runtime's jvm.dll where a
+// scenario wants it. Runs the launcher and hands back what the test runtime
+// recorded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app_folder.h"
+#include "launch.h"
+#include "test_report.h"
+
+namespace zelt::test {
+
+// The test runtime's files in this build.
+std::wstring testJvmDll();        // exports the boot-loader lookup
+std::wstring testJvmNoBootDll();  // does not
+std::wstring testJavaDll();       // the bin\java.dll marker
+
+// Kinds of JVM library a runtime folder can hold, by their folder under bin.
+inline constexpr std::wstring_view serverJvm = L"server";
+inline constexpr std::wstring_view clientJvm = L"client";
+
+struct JavaRun {
+    std::optional<std::uint32_t> exitCode;
+    testjvm::TestReport report;
+};
+
+class JavaApp {
+public:
+    explicit JavaApp(std::wstring_view exeName = L"MyApp.exe") : folder_(exeName) {}
+
+    AppFolder& folder() { return folder_; }
+    const AppFolder& folder() const { return folder_; }
+
+    // A runtime under relativeHome: bin\java.dll and bin\<kind>\jvm.dll (the
+    // test runtime, or `dll` when given). Returns the runtime's full path.
+    std::wstring installRuntime(std::wstring_view relativeHome, std::wstring_view kind = serverJvm,
+                                std::wstring_view dll = {}) const;
+
+    // Where the test runtime writes its report for runs of this app.
+    std::wstring reportPath() const { return folder_.path(L"report.txt"); }
+
+    // Starts the launcher with the report path in its environment.
+    Process launch(LaunchOptions options = {}) const;
+    // Starts it, waits for it to end (failing the test on a window or a
+    // hang), and reads the report.
+    JavaRun run(LaunchOptions options = {}) const;
+    testjvm::TestReport report() const;
+
+private:
+    AppFolder folder_;
+};
+
+// Text helpers for assertions on the report.
+std::u16string u16(std::wstring_view text);
+
+}  // namespace zelt::test
