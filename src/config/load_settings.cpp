@@ -1,6 +1,7 @@
 #include "config/builtin_settings_text.h"
 #include "config/layered_settings.h"
 #include "config/per_user_settings_path.h"
+#include "config/switch_keys.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
 #include "win/path_exists.h"
@@ -34,7 +35,7 @@ bool LauncherApp::loadSettings() {
     const LayeredSettings layered(path, builtInSettingsText());
     settings_.versionRange.minimum = minimumFromSetting(layered.getString(runtimeSection, L"Minimum Version"));
     settings_.versionRange.maximum = maximumFromSetting(layered.getString(runtimeSection, L"Maximum Version"));
-    settings_.isService = isExactly(layered.getString(applicationSection, L"Application Type"), L"service");
+    settings_.isService = readSwitch(layered, applicationTypeSwitch);
     settings_.versionRange.preferred = splitPreferredVersions(layered.getString(runtimeSection, L"Preferred versions"));
     settings_.jrePath = readJrePath(layered);
     settings_.jvmType = jvmTypeFromSetting(layered.getString(runtimeSection, L"JVM Type"));
@@ -48,12 +49,12 @@ bool LauncherApp::loadSettings() {
     }
     settings_.mainClass = slashedClassName(mainClass);
 
-    settings_.failureCheck = isYesInAnyCase(layered.getString(applicationSection, L"Failure Check"));
-    settings_.overrideWorkingDir = isYesInAnyCase(layered.getString(applicationSection, L"Override WorkingDir"));
+    settings_.failureCheck = readSwitch(layered, failureCheckSwitch);
+    settings_.overrideWorkingDir = readSwitch(layered, overrideWorkingDirSwitch);
     settings_.systemPath = layered.getString(runtimeSection, L"System Path");
     settings_.libraryPath = layered.getString(runtimeSection, L"Library Path");
     settings_.pairProduct = layered.getString(applicationSection, L"Pair Product");
-    settings_.waitForPair = isYesInAnyCase(layered.getString(applicationSection, L"Pair Return Code"));
+    settings_.waitForPair = readSwitch(layered, pairReturnCodeSwitch);
     return true;
 }
 

@@ -62,6 +62,4 @@ void applyVmProvider(std::wstring_view text, VendorFlags& flags) {
     }
 }
 
-bool isYesInAnyCase(std::wstring_view text) { return equalsIgnoringCase(text, L"Yes"); }
-
 }  // namespace zelt

@@ -1,7 +1,6 @@
 #pragma once
 // The settings that choose which registered runtimes the search looks at:
-// "JVM Source" (JDK or JRE keys) and "VM Provider" (which vendors), and the
-// comparison rules of the settings' yes/no switches.
+// "JVM Source" (JDK or JRE keys) and "VM Provider" (which vendors).
 #include <string_view>
 
 namespace zelt {
@@ -39,10 +38,5 @@ void applyJvmSource(std::wstring_view text, RuntimeSourceFlags& flags);
 // "favor_sun", "favor_jrockit", "favor_ibm", "any" set all six flags; an
 // empty text or any other word leaves them as they are.
 void applyVmProvider(std::wstring_view text, VendorFlags& flags);
-
-// The switch rules: some keys want their word letter for letter ("yes",
-// "service", "true", "any"), others accept "Yes" in any case.
-inline bool isExactly(std::wstring_view text, std::wstring_view word) { return text == word; }
-bool isYesInAnyCase(std::wstring_view text);
 
 }  // namespace zelt

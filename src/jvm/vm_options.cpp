@@ -4,7 +4,7 @@
 #include "config/environment_expansion.h"
 #include "config/layered_settings.h"
 #include "config/lists.h"
-#include "config/source_flags.h"
+#include "config/switch_keys.h"
 #include "core/command_line.h"
 #include "core/launcher_app.h"
 #include "jvm/memory_options.h"
@@ -56,9 +56,9 @@ bool LauncherApp::assembleVmOptions() {
     }
 
     settings_.outputFile = expandedIfNotEmpty(settings.getString(applicationSection, L"Output File"));
-    settings_.appendOutput = isExactly(settings.getString(applicationSection, L"Output Append"), L"yes");
+    settings_.appendOutput = readSwitch(settings, outputAppendSwitch);
     settings_.errorFile = expandedIfNotEmpty(settings.getString(applicationSection, L"Error File"));
-    settings_.appendError = isExactly(settings.getString(applicationSection, L"Error Append"), L"yes");
+    settings_.appendError = readSwitch(settings, errorAppendSwitch);
 
     settings_.extraArguments = expandedIfNotEmpty(settings.getString(applicationSection, L"Cmd"));
     TextList extra;
@@ -81,7 +81,7 @@ std::wstring LauncherApp::assembleClassPath(const LayeredSettings& settings) {
             classPath += entry + L";";
         }
     }
-    if (isYesInAnyCase(settings.getString(applicationSection, L"Embedded Jar"))) {
+    if (readSwitch(settings, embeddedJarSwitch)) {
         std::wstring executable;
         executablePath(executable);
         classPath.insert(0, executable + L";");

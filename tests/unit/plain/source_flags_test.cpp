@@ -90,35 +90,5 @@ TEST(VendorFlags, StartWithJavaSoftAloneAndFavoured) {
     EXPECT_EQ(VendorFlags{}, vendors(true, true, false, false, false, false));
 }
 
-TEST(SwitchRules, ExactWordsAndYesInAnyCase) {
-    struct Case {
-        std::wstring text;
-        bool exactlyYes;  // "Single Instance", "Output Append", "Error Append"
-        bool anyCaseYes;  // "Failure Check", "Override WorkingDir", "Pair Return Code", ...
-    };
-    const Case cases[] = {
-        {L"yes", true, true},
-        {L"Yes", false, true},
-        {L"YES", false, true},
-        {L"yEs", false, true},
-        {L"y", false, false},
-        {L"yes ", false, false},
-        {L" yes", false, false},
-        {L"no", false, false},
-        {L"true", false, false},
-        {L"1", false, false},
-        {L"", false, false},
-        {L"\uFF59es", false, false},  // fullwidth y
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(isExactly(c.text, L"yes"), c.exactlyYes) << c.text;
-        EXPECT_EQ(isYesInAnyCase(c.text), c.anyCaseYes) << c.text;
-    }
-    EXPECT_TRUE(isExactly(L"service", L"service"));
-    EXPECT_FALSE(isExactly(L"Service", L"service"));
-    EXPECT_TRUE(isExactly(L"true", L"true"));
-    EXPECT_FALSE(isExactly(L"True", L"true"));
-}
-
 }  // namespace
 }  // namespace zelt

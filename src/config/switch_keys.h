@@ -1,0 +1,56 @@
+#pragma once
+// The settings that are switches. Each compares against one fixed word, and
+// the rule differs from key to key; keeping key and rule together here means
+// no reader can pick the wrong one.
+#include <array>
+#include <string_view>
+
+namespace zelt {
+
+enum class SwitchRule {
+    ExactlyYes,      // "yes", letter for letter
+    YesInAnyCase,    // "Yes", "yes", "YES", ...
+    ExactlyTrue,     // "true"
+    ExactlyService,  // "service"
+    ExactlyAny,      // "any" (the version bounds)
+};
+
+struct SwitchKey {
+    std::wstring_view section;
+    std::wstring_view key;
+    SwitchRule rule;
+};
+
+inline constexpr SwitchKey singleInstanceSwitch{L"Application", L"Single Instance", SwitchRule::ExactlyYes};
+inline constexpr SwitchKey outputAppendSwitch{L"Application", L"Output Append", SwitchRule::ExactlyYes};
+inline constexpr SwitchKey errorAppendSwitch{L"Application", L"Error Append", SwitchRule::ExactlyYes};
+inline constexpr SwitchKey failureCheckSwitch{L"Application", L"Failure Check", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey overrideWorkingDirSwitch{L"Application", L"Override WorkingDir", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey pairReturnCodeSwitch{L"Application", L"Pair Return Code", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey embeddedJarSwitch{L"Application", L"Embedded Jar", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey nativeSplashSwitch{L"Display", L"Preffer Native Splash Screen", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey splashShadowSwitch{L"Display", L"Splash Screen Shadow", SwitchRule::ExactlyTrue};
+inline constexpr SwitchKey applicationTypeSwitch{L"Application", L"Application Type", SwitchRule::ExactlyService};
+inline constexpr SwitchKey minimumVersionSwitch{L"Java Runtime Environment", L"Minimum Version", SwitchRule::ExactlyAny};
+inline constexpr SwitchKey maximumVersionSwitch{L"Java Runtime Environment", L"Maximum Version", SwitchRule::ExactlyAny};
+
+inline constexpr std::array<SwitchKey, 12> switchKeys{
+    singleInstanceSwitch, outputAppendSwitch,   errorAppendSwitch,       failureCheckSwitch,
+    overrideWorkingDirSwitch, pairReturnCodeSwitch, embeddedJarSwitch,    nativeSplashSwitch,
+    splashShadowSwitch,    applicationTypeSwitch, minimumVersionSwitch,  maximumVersionSwitch,
+};
+
+// Whether the text of the switch turns it on.
+bool isSwitchOn(const SwitchKey& key, std::wstring_view text);
+
+}  // namespace zelt
+
+namespace zelt {
+
+// Reads the switch from any settings store.
+template <typename Settings>
+bool readSwitch(const Settings& settings, const SwitchKey& key) {
+    return isSwitchOn(key, settings.getString(key.section, key.key));
+}
+
+}  // namespace zelt
