@@ -207,6 +207,9 @@ TEST(HarnessDialog, OkStaysDisabledAndUnclickableUntilAUsableFolderIsPicked) {
     auto dialog = probe.waitForCaption(L"Probe Dialog");
     ASSERT_TRUE(dialog) << probe.describe();
     EXPECT_EQ(dialog->controlText(kProbeHint), L"Pick a folder for the probe:");
+    EXPECT_EQ(dialog->controlText(0xFFFF), L"Folder:");
+    EXPECT_FALSE(dialog->isMessageBox());
+    EXPECT_FALSE(probe.waitForMessageBox(200ms));
     EXPECT_TRUE(dialog->hasControl(IDOK));
     EXPECT_FALSE(dialog->isControlEnabled(IDOK));
     EXPECT_FALSE(dialog->clickButton(IDOK));
@@ -253,6 +256,8 @@ TEST(HarnessDialog, SavesAScreenshotOfAWindow) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->substr(0, 2), "BM");
     EXPECT_GT(bitmap->size(), 10000u);
+    ASSERT_TRUE(saveScreen(shots.path(L"screen.bmp")));
+    EXPECT_GT(shots.readFile(L"screen.bmp").value_or("").size(), bitmap->size());
     dialog->closeBox();
     EXPECT_EQ(probe.waitForExit(), static_cast<uint32_t>(IDCANCEL));
 }
@@ -270,7 +275,7 @@ TEST(HarnessAppFolder, WritesIniFilesAndRemovesItself) {
         app.writeIni("[Application]\r\nMain Class=com.example.Main\r\n");
         EXPECT_EQ(app.readFile(L"MyApp.ini"), "[Application]\r\nMain Class=com.example.Main\r\n");
         app.writeIniUtf16(L"[A]\r\nK=\u00e9");
-        EXPECT_EQ(app.readFile(L"MyApp.ini"), std::string("\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0\xE9\0", 20));
+        EXPECT_EQ(app.readFile(L"MyApp.ini"), std::string("\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0\xE9\0", 18));
 
         app.writeFile(L"lib/deep/app.jar", "PK");
         EXPECT_EQ(app.readFile(L"lib\\deep\\app.jar"), "PK");

@@ -1,8 +1,11 @@
 #include "launch.h"
 
 #include "harness_error.h"
+#include "test_desktop.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace zelt::test {
 namespace {
@@ -72,9 +75,26 @@ HANDLE createKillingJob() {
     return job;
 }
 
+struct WindowSearch {
+    std::vector<DWORD> processIds;
+    std::vector<Window> found;
+};
+
+BOOL CALLBACK collectProcessWindow(HWND handle, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(handle, &owner);
+    if (IsWindowVisible(handle) &&
+        std::find(search->processIds.begin(), search->processIds.end(), owner) != search->processIds.end()) {
+        search->found.emplace_back(handle);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 Process Process::start(std::wstring_view exePath, const LaunchOptions& options) {
+    prepareDesktop();
     std::wstring program(exePath);
     std::wstring commandLine = L"\"" + program + L"\"";
     if (!options.arguments.empty()) commandLine += L" " + options.arguments;
@@ -174,14 +194,20 @@ std::vector<DWORD> Process::processIds() const {
     std::vector<DWORD> ids;
     if (isRunning()) ids.push_back(processId_);
     if (job_) {
-        struct {
-            JOBOBJECT_BASIC_PROCESS_ID_LIST list;
-            ULONG_PTR more[63];
-        } jobProcesses{};
-        jobProcesses.list.NumberOfAssignedProcesses = 64;
-        if (QueryInformationJobObject(job_, JobObjectBasicProcessIdList, &jobProcesses, sizeof(jobProcesses), nullptr)) {
-            for (DWORD i = 0; i < jobProcesses.list.NumberOfProcessIdsInList; ++i) {
-                auto id = static_cast<DWORD>(jobProcesses.list.ProcessIdList[i]);
+        // A byte buffer read with memcpy: indexing the list's one-element
+        // array past its first entry is undefined, and the optimiser uses that.
+        alignas(JOBOBJECT_BASIC_PROCESS_ID_LIST) unsigned char buffer[sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) +
+                                                                      63 * sizeof(ULONG_PTR)] = {};
+        JOBOBJECT_BASIC_PROCESS_ID_LIST header{};
+        header.NumberOfAssignedProcesses = 64;
+        std::memcpy(buffer, &header, sizeof(header));
+        if (QueryInformationJobObject(job_, JobObjectBasicProcessIdList, buffer, sizeof(buffer), nullptr)) {
+            std::memcpy(&header, buffer, sizeof(header));
+            const unsigned char* list = buffer + offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList);
+            for (DWORD i = 0; i < header.NumberOfProcessIdsInList && i < 64; ++i) {
+                ULONG_PTR entry = 0;
+                std::memcpy(&entry, list + i * sizeof(ULONG_PTR), sizeof(entry));
+                auto id = static_cast<DWORD>(entry);
                 if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
             }
         }
@@ -190,21 +216,8 @@ std::vector<DWORD> Process::processIds() const {
 }
 
 std::vector<Window> Process::windows() const {
-    struct Search {
-        std::vector<DWORD> ids;
-        std::vector<Window> found;
-    } search{processIds(), {}};
-    EnumWindows(
-        [](HWND handle, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(handle, &owner);
-            if (IsWindowVisible(handle) && std::find(search->ids.begin(), search->ids.end(), owner) != search->ids.end()) {
-                search->found.emplace_back(handle);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{processIds(), {}};
+    EnumWindows(collectProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

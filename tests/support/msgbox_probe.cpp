@@ -13,7 +13,8 @@
 // With --dialog it shows "Probe Dialog", a small modal dialog built like the
 // launcher's runtime-not-found dialog: OK (1, disabled until a folder is
 // picked), Cancel (2), a read-only edit (201) showing the pick, Browse... (202)
-// opening the shell folder picker, and a static text (203). With --require,
+// opening the shell folder picker, a static text (203) and an unnamed static
+// label (0xFFFF, the id a message box gives its text). With --require,
 // OK is enabled only when the picked folder holds that file. On OK the picked
 // folder is written to --result-file as UTF-8. Exit code: 1 for OK, 2 for
 // Cancel, Esc or the close box, again mapped through --exit.
@@ -40,6 +41,8 @@ namespace {
 constexpr int kPathEditId = 201;
 constexpr int kBrowseId = 202;
 constexpr int kHintId = 203;
+// What resource scripts give a static that needs no name (IDC_STATIC, -1).
+constexpr int kUnnamedId = 0xFFFF;
 
 struct ProbeOptions {
     std::wstring text = L"Probe message";
@@ -228,7 +231,8 @@ public:
     INT_PTR show() {
         DialogTemplate dialog(L"Probe Dialog", 219, 100);
         dialog.addItem(kStaticAtom, kHintId, L"Pick a folder for the probe:", SS_LEFT, 12, 12, 195, 8);
-        dialog.addItem(kEditAtom, kPathEditId, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 12, 30, 140, 14);
+        dialog.addItem(kStaticAtom, kUnnamedId, L"Folder:", SS_LEFT, 12, 33, 30, 8);
+        dialog.addItem(kEditAtom, kPathEditId, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 45, 30, 107, 14);
         dialog.addItem(kButtonAtom, kBrowseId, L"Browse...", BS_PUSHBUTTON | WS_TABSTOP, 157, 30, 50, 14);
         dialog.addItem(kButtonAtom, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 107, 78, 50, 14);
         dialog.addItem(kButtonAtom, IDCANCEL, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 161, 78, 50, 14);

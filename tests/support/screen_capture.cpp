@@ -76,6 +76,11 @@ bool saveBmp(const ScreenPixels& image, const std::wstring& path) {
     return fclose(out) == 0 && written;
 }
 
+bool saveScreen(const std::wstring& path) {
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return saveBmp(captureScreen(screen), path);
+}
+
 ColourShares colourShares(const ScreenPixels& image) {
     ColourShares shares;
     if (image.empty()) return shares;

@@ -23,6 +23,9 @@ ScreenPixels captureScreen(const RECT& rect);
 
 bool saveBmp(const ScreenPixels& image, const std::wstring& path);
 
+// The whole screen as a 24-bit BMP, for a look at everything after a failure.
+bool saveScreen(const std::wstring& path);
+
 // Share of the pixels in each colour family that the system icons use.
 struct ColourShares {
     double red = 0;

@@ -115,8 +115,20 @@ bool Window::isDialog() const { return className() == L"#32770"; }
 
 bool Window::isMessageBox() const {
     if (!isDialog()) return false;
-    auto text = control(kMessageTextId);
-    return text && sameClass(text->className, L"Static");
+    // Dialog templates give their unnamed statics the same id 0xFFFF, so the
+    // text static alone does not make a message box: it holds nothing but
+    // statics and buttons with the message-box answers (IDOK to IDCONTINUE).
+    int texts = 0;
+    for (const Control& control : controls()) {
+        if (sameClass(control.className, L"Button")) {
+            if (control.id < IDOK || control.id > IDCONTINUE) return false;
+        } else if (!sameClass(control.className, L"Static")) {
+            return false;
+        } else if (control.id == kMessageTextId) {
+            ++texts;
+        }
+    }
+    return texts == 1;
 }
 
 std::optional<Window> Window::owner() const {

@@ -60,7 +60,9 @@ public:
     std::wstring caption() const;
     std::wstring className() const;
     bool isDialog() const;      // of the standard dialog class #32770
-    bool isMessageBox() const;  // a dialog with the message-box text static (id 0xFFFF)
+    // A dialog made of one text static with id 0xFFFF, perhaps an icon, and
+    // answer buttons: what MessageBox shows.
+    bool isMessageBox() const;
     std::optional<Window> owner() const;
     RECT screenRect() const;
 
@@ -72,7 +74,8 @@ public:
     // The visible static texts with their ids.
     std::vector<Control> dialogTexts() const;
     // A message box's text: the static with id 0xFFFF, which Windows and Wine
-    // both use; empty when there is none.
+    // both use (in other dialogs, the first unnamed static); empty when there
+    // is none.
     std::wstring messageText() const;
     // Texts of the visible push buttons, mnemonics kept ("&Yes").
     std::vector<std::wstring> buttonTexts() const;
@@ -88,8 +91,9 @@ public:
     IconKind iconKindOf(int id, std::chrono::milliseconds timeout = kPaintTimeout) const;
 
     // Clicks a push button as a user would: false, and nothing sent, when it
-    // is missing, hidden or disabled (BM_CLICK itself would click a disabled
-    // button). Posted, so a click that opens a modal window does not block.
+    // is missing, hidden or disabled, or the window itself is disabled (behind
+    // a modal window); BM_CLICK itself would click a disabled button. Posted,
+    // so a click that opens a modal window does not block.
     bool clickButton(int id) const;
     bool clickButton(std::wstring_view text) const;  // text without mnemonics
     // Key presses given to the focused control of the window's thread (the
