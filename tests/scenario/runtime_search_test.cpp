@@ -1,0 +1,188 @@
+// Where the launcher finds its Java runtime, seen through the JVM library it
+// loads (the test runtime reports its own path) or the dialog it shows when
+// nothing fits. Registry keys are created in the test prefix and removed
+// after each test.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "java_app.h"
+
+namespace zelt::test {
+namespace {
+
+constexpr std::uint32_t failedLaunch = 0xFFFFFFFFu;
+constexpr wchar_t javaSoftJre[] = L"Software\\JavaSoft\\JRE";
+constexpr wchar_t javaSoftJdk[] = L"Software\\JavaSoft\\JDK";
+
+class RuntimeSearchTest : public ::testing::Test {
+protected:
+    RuntimeSearchTest() { app.folder().writeFile(L"app.jar", "PK"); }
+
+    // Without "Maximum Version" no registered runtime is admitted, so every
+    // INI here sets it first; a later line of the same key does not count.
+    void writeIni(std::string_view runtimeSettings, std::string_view applicationSettings = {}) {
+        app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\n" +
+                              std::string(runtimeSettings) + "\r\nMaximum Version=any\r\n[Class Path]\r\nClass Path=app.jar\r\n" +
+                              "[Application]\r\n" + std::string(applicationSettings) + "\r\n");
+    }
+
+    // No JAVA_HOME from the machine running the tests, unless a test sets one.
+    LaunchOptions options(std::vector<std::pair<std::wstring, std::wstring>> environment = {}) const {
+        LaunchOptions launch;
+        launch.setEnvironment = std::move(environment);
+        bool setsJavaHome = false;
+        for (const auto& variable : launch.setEnvironment) setsJavaHome |= variable.first == L"JAVA_HOME";
+        if (!setsJavaHome) launch.removeEnvironment.push_back(L"JAVA_HOME");
+        return launch;
+    }
+
+    // The JVM library the launcher ran, as the runtime saw it.
+    std::wstring loadedLibrary(std::vector<std::pair<std::wstring, std::wstring>> environment = {}) {
+        const JavaRun run = app.run(options(std::move(environment)));
+        EXPECT_EQ(run.exitCode, 0u);
+        const std::u16string path = run.report.units("env.ZELT_JVM_PATH");
+        return std::wstring(path.begin(), path.end());
+    }
+
+    // Expects the runtime-not-found dialog, cancels it and the launch.
+    void expectRuntimeNotFound(std::vector<std::pair<std::wstring, std::wstring>> environment = {}) {
+        DeleteFileW(app.reportPath().c_str());
+        Process process = app.launch(options(std::move(environment)));
+        const auto dialog = process.waitForCaption(L"JRE Not Found");
+        ASSERT_TRUE(dialog) << toUtf8(process.describe());
+        dialog->clickButton(IDCANCEL);
+        EXPECT_EQ(process.waitForExit(), failedLaunch);
+        EXPECT_FALSE(app.folder().exists(L"report.txt")) << "no VM was loaded";
+    }
+
+    std::wstring serverLibraryOf(const std::wstring& home) const { return home + L"bin\\server\\jvm.dll"; }
+    std::wstring clientLibraryOf(const std::wstring& home) const { return home + L"bin\\client\\jvm.dll"; }
+
+    JavaApp app;
+};
+
+TEST_F(RuntimeSearchTest, ConfiguredPathWithoutTheWantedJvmFallsThroughToTheOneBesideTheExe) {
+    const std::wstring configured = app.installRuntime(L"configured", clientJvm);
+    const std::wstring beside = app.installRuntime(L"jre", serverJvm);
+    writeIni("JRE Path=configured\r\nJVM Type=server");
+    EXPECT_EQ(loadedLibrary(), serverLibraryOf(beside));
+    writeIni("JRE Path=configured");
+    EXPECT_EQ(loadedLibrary(), clientLibraryOf(configured));
+}
+
+TEST_F(RuntimeSearchTest, ARuntimeInTheExesOwnFolderBeatsItsJreFolder) {
+    app.installRuntime(L"jre");
+    const std::wstring own = app.installRuntime(L"");
+    writeIni("");
+    EXPECT_EQ(loadedLibrary(), serverLibraryOf(own));
+}
+
+TEST_F(RuntimeSearchTest, TheRegistryBeatsJavaHomeAndJavaHomeNeedsJavaDll) {
+    const std::wstring registered = app.installRuntime(L"registered");
+    const std::wstring javaHome = app.installRuntime(L"javahome");
+    writeIni("");
+    {
+        ScopedRegistryKey key(javaSoftJre);
+        key.setString(L"1.8.0_291", L"JavaHome", registered);
+        EXPECT_EQ(loadedLibrary({{L"JAVA_HOME", javaHome}}), serverLibraryOf(registered));
+    }
+    EXPECT_EQ(loadedLibrary({{L"JAVA_HOME", javaHome}}), serverLibraryOf(javaHome));
+    // A JAVA_HOME folder holding a JVM but no bin\java.dll is no runtime.
+    app.folder().writeFile(L"nojava\\bin\\server\\jvm.dll", "");
+    expectRuntimeNotFound({{L"JAVA_HOME", app.folder().path(L"nojava")}});
+}
+
+struct Registered {
+    const wchar_t* vendorKey;
+    const wchar_t* version;
+    const wchar_t* home;  // relative to the app folder; empty: an empty JavaHome
+    std::wstring_view jvm = serverJvm;
+};
+
+struct RegistryCase {
+    const char* name;
+    std::vector<Registered> registered;
+    std::string settings;
+    const wchar_t* expectedHome;  // nullptr: the dialog
+};
+
+class RegistrySelection : public RuntimeSearchTest, public ::testing::WithParamInterface<RegistryCase> {};
+
+TEST_P(RegistrySelection, PicksTheExpectedRuntime) {
+    const RegistryCase& c = GetParam();
+    std::vector<std::unique_ptr<ScopedRegistryKey>> keys;
+    for (const Registered& runtime : c.registered) {
+        std::wstring home;
+        if (*runtime.home != L'\0') home = app.installRuntime(runtime.home, runtime.jvm);
+        keys.push_back(std::make_unique<ScopedRegistryKey>(runtime.vendorKey));
+        keys.back()->setString(runtime.version, L"JavaHome", home);
+    }
+    writeIni(c.settings);
+    if (c.expectedHome == nullptr) {
+        expectRuntimeNotFound();
+        return;
+    }
+    const std::wstring library = loadedLibrary();
+    EXPECT_EQ(library.rfind(app.folder().path(c.expectedHome) + L"\\bin\\", 0), 0u) << toUtf8(library);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, RegistrySelection,
+    ::testing::Values(
+        RegistryCase{"FavoredJdkBeatsAHigherJre",
+                     {{javaSoftJdk, L"1.8.0_291", L"jdk8"}, {javaSoftJre, L"11.0.2", L"jre11"}},
+                     "JVM Source=favor_JDK",
+                     L"jdk8"},
+        RegistryCase{"WithAnyVendorTheHighestVersionWins",
+                     {{javaSoftJdk, L"1.8.0_291", L"jdk8"}, {javaSoftJre, L"11.0.2", L"jre11"}},
+                     "JVM Source=favor_JDK\r\nVM Provider=any",
+                     L"jre11"},
+        RegistryCase{"OnlyJreIgnoresTheJdkKeys",
+                     {{javaSoftJdk, L"17", L"jdk17"}, {javaSoftJre, L"1.8", L"jre8"}},
+                     "JVM Source=only_JRE",
+                     L"jre8"},
+        RegistryCase{"AnUnknownSourceSearchesNoKey", {{javaSoftJre, L"1.8", L"jre8"}}, "JVM Source=JRE", nullptr},
+        RegistryCase{"BothSubkeysOfOneRuntimeAreCandidates",
+                     {{javaSoftJre, L"1.8", L"plain18"}, {javaSoftJre, L"1.8.0_291", L"update291"}},
+                     "",
+                     L"update291"},
+        RegistryCase{"PreferredVersionsInTheirOrder",
+                     {{javaSoftJre, L"11.0.2", L"jre11"}, {javaSoftJre, L"1.8.0_291", L"jre8"}},
+                     "Preferred versions=9;1.8",
+                     L"jre8"},
+        RegistryCase{"FavorServerTakesALowerVersionWithAServerJvm",
+                     {{javaSoftJre, L"11.0.2", L"client11", clientJvm}, {javaSoftJre, L"1.8.0_291", L"server8"}},
+                     "JVM Type=favor_server",
+                     L"server8"},
+        RegistryCase{"AnEmptyJavaHomeContributesNothing",
+                     {{javaSoftJre, L"17", L""}, {javaSoftJre, L"1.8", L"jre8"}},
+                     "",
+                     L"jre8"},
+        RegistryCase{"TheVersionRangeFilters",
+                     {{javaSoftJre, L"17", L"jre17"}, {javaSoftJre, L"1.8.0_291", L"jre8"}},
+                     "Minimum Version=1.8\r\nMaximum Version=1.8",
+                     L"jre8"},
+        RegistryCase{"AMissingMaximumAdmitsNoRegisteredRuntime", {{javaSoftJre, L"1.8", L"jre8"}}, "Maximum Version=",
+                     nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RuntimeSearchTest, ARuntimeOnlyInTheOtherViewIsHandedToThePair) {
+    const std::wstring other = app.installRuntime(L"other");
+    ScopedRegistryKey key(javaSoftJre, sizeof(void*) == 8 ? RegistryView::Bits32 : RegistryView::Bits64);
+    key.setString(L"1.8.0_291", L"JavaHome", other);
+
+    writeIni("");
+    expectRuntimeNotFound();
+
+    writeIni("", "Pair Product=" + toUtf8(app.folder().path(L"MyApp32.exe")));
+    Process process = app.launch(options());
+    const auto box = process.waitForMessageBox();
+    ASSERT_TRUE(box) << toUtf8(process.describe());
+    // Until the hand-over lands, the launch stops and says so.
+    EXPECT_EQ(box->messageText(), L"This build of the launcher cannot hand over to its paired launcher yet.");
+    box->clickButton(IDOK);
+    EXPECT_EQ(process.waitForExit(), failedLaunch);
+}
+
+}  // namespace
+}  // namespace zelt::test
