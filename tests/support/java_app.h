@@ -19,6 +19,9 @@ namespace zelt::test {
 std::wstring testJvmDll();        // exports the boot-loader lookup
 std::wstring testJvmNoBootDll();  // does not
 std::wstring testJavaDll();       // the bin\java.dll marker
+// A launcher built with tests/scenario/builtin_settings.ini as its built-in
+// settings.
+std::wstring builtInSettingsLauncher();
 
 // Kinds of JVM library a runtime folder can hold, by their folder under bin.
 inline constexpr std::wstring_view serverJvm = L"server";
@@ -31,7 +34,8 @@ struct JavaRun {
 
 class JavaApp {
 public:
-    explicit JavaApp(std::wstring_view exeName = L"MyApp.exe") : folder_(exeName) {}
+    explicit JavaApp(std::wstring_view exeName = L"MyApp.exe", std::wstring_view launcher = {})
+        : folder_(exeName, launcher) {}
 
     AppFolder& folder() { return folder_; }
     const AppFolder& folder() const { return folder_; }

@@ -1,0 +1,67 @@
+// A launcher that carries its settings inside: the built-in layer alone, and
+// the settings file and its "+" sections over it.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "java_app.h"
+
+namespace zelt::test {
+namespace {
+
+std::string threadAnsi(std::wstring_view text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                         nullptr);
+    std::string result(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+std::vector<std::string> optionTexts(const testjvm::TestReport& report) {
+    std::vector<std::string> texts;
+    for (const auto& option : report.options()) texts.push_back(option.text);
+    return texts;
+}
+
+class BuiltInSettingsTest : public ::testing::Test {
+protected:
+    BuiltInSettingsTest() {
+        app.installRuntime(L"rt");
+        app.folder().writeFile(L"app.jar", "PK");
+    }
+    JavaApp app{L"Built.exe", builtInSettingsLauncher()};
+};
+
+TEST_F(BuiltInSettingsTest, TheBuiltInLayerAloneStartsTheApplication) {
+    const JavaRun run = app.run();
+    ASSERT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.report.value("main.class"), "zelt/test/Report");
+    EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"from-built-in"}));
+    // The UTF-16 file's Cyrillic letter reaches the VM in the ANSI code page.
+    const auto options = optionTexts(run.report);
+    ASSERT_GE(options.size(), 2u);
+    EXPECT_EQ(options[1], "-Dbuilt.in=" + threadAnsi(L"\x0416"));
+}
+
+TEST_F(BuiltInSettingsTest, TheFileWinsAndItsPlusSectionsExtendTheBuiltInValues) {
+    app.folder().writeIni(
+        "[Java Runtime Environment+]\r\n"
+        "Virtual Machine Parameters=-Dplus=1\r\n"
+        "[Application]\r\n"
+        "Cmd=\r\n"
+        "[Application+]\r\n"
+        "Cmd=and-more\r\n");
+    JavaRun run = app.run();
+    ASSERT_EQ(run.exitCode, 0u);
+    const auto options = optionTexts(run.report);
+    ASSERT_GE(options.size(), 3u);
+    EXPECT_EQ(options[1], "-Dbuilt.in=" + threadAnsi(L"\x0416"));
+    EXPECT_EQ(options[2], "-Dplus=1");
+    EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"from-built-in", u"and-more"}));
+
+    app.folder().writeIni("[Application]\r\nCmd=from-file\r\n[Application+]\r\nCmd=ignored\r\n");
+    run = app.run();
+    EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"from-file"}));
+}
+
+}  // namespace
+}  // namespace zelt::test

@@ -1,0 +1,110 @@
+// How the launcher reads its settings, seen from outside: which file wins for
+// the runtime folder, what the least INI needs, and settings files in UTF-16.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "java_app.h"
+
+namespace zelt::test {
+namespace {
+
+constexpr std::uint32_t failedLaunch = 0xFFFFFFFFu;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    SettingsTest() {
+        app.installRuntime(L"rt");
+        app.folder().writeFile(L"app.jar", "PK");
+        app.folder().makeFolder(L"appdata");
+    }
+
+    std::string ini(std::string_view applicationType = {}) const {
+        return "[Product Information]\r\nProduct Name=Settings: Test?\r\nProduct Code={ST-1}\r\n"
+               "[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
+               "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\n" +
+               std::string(applicationType) + "\r\n";
+    }
+
+    // The per-user settings file of this app under the test's own APPDATA.
+    std::wstring perUserFile() const { return app.folder().path(L"appdata\\Settings Test\\{ST-1}\\MyApp.ini"); }
+
+    LaunchOptions options() const {
+        return {.setEnvironment = {{L"APPDATA", app.folder().path(L"appdata")}}, .removeEnvironment = {L"JAVA_HOME"}};
+    }
+
+    bool runtimeNotFound() const {
+        Process process = app.launch(options());
+        const auto dialog = process.waitForCaption(L"JRE Not Found");
+        if (!dialog) return false;
+        dialog->clickButton(IDCANCEL);
+        return process.waitForExit() == failedLaunch;
+    }
+
+    JavaApp app;
+};
+
+TEST_F(SettingsTest, TheLeastIniLoadsAndTheLaunchGoesOnToTheRuntimeSearch) {
+    app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=Main\r\n");
+    // No runtime is configured: the launch got past the settings to the search.
+    EXPECT_TRUE(runtimeNotFound());
+}
+
+TEST_F(SettingsTest, AnExistingPerUserFileWinsEvenWithoutJrePath) {
+    app.folder().writeIni(ini());
+    EXPECT_EQ(app.run(options()).exitCode, 0u) << "no per-user file: the settings file's JRE Path";
+    writeBytes(perUserFile(), "[Java Runtime Environment]\r\nOther=1\r\n");
+    EXPECT_TRUE(runtimeNotFound()) << "the per-user file has no JRE Path, and it wins";
+}
+
+TEST_F(SettingsTest, ThePerUserJrePathWinsAndAServiceReadsItsOwnFile) {
+    const std::wstring picked = app.installRuntime(L"picked");
+    writeBytes(perUserFile(), "[Java Runtime Environment]\r\nJRE Path=" + toUtf8(picked) + "\r\n");
+    app.folder().writeIni(ini());
+    JavaRun run = app.run(options());
+    EXPECT_EQ(run.report.units("env.ZELT_JVM_HOME"), u16(picked.substr(0, picked.size() - 1)));
+
+    app.folder().writeIni(ini("Application Type=service"));
+    run = app.run(options());
+    EXPECT_EQ(run.report.units("env.ZELT_JVM_HOME"), u16(app.folder().path(L"rt")));
+}
+
+TEST_F(SettingsTest, WithoutAppDataThePerUserPathLiesOnTheDriveRoot) {
+    app.folder().writeIni(ini());
+    const JavaRun run = app.run({.removeEnvironment = {L"APPDATA", L"JAVA_HOME"}});
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+TEST_F(SettingsTest, Utf16SettingsFileWithCyrillicValues) {
+    const std::wstring word = L"\x041F\x0440\x0438\x0432\x0435\x0442";
+    app.folder().writeIniUtf16(L"[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
+                               L"[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nCmd=" +
+                               word + L" \"" + word + L" " + word + L"\"\r\n");
+    const JavaRun run = app.run(options());
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u16(word), u16(word + L" " + word)}));
+}
+
+TEST_F(SettingsTest, BadSettingsNeverCrashTheLauncher) {
+    std::string garbage;
+    for (int i = 0; i < 8192; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) & 0xFF));
+    const std::string huge(70000, 'x');
+    const std::string inis[] = {
+        garbage,
+        "[Java Runtime Environment]\r\n   =value\r\n \t=\r\nMain Class=\r\n",
+        "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nMinimum Version=" + huge +
+            "\r\nMaximum Version=99999999999.1\r\nPreferred versions=;;" + huge + "\r\nJVM Type=" + huge + "\r\n",
+        std::string("\xFF\xFE[\0J\0", 7),  // UTF-16 with an odd byte count
+    };
+    for (const std::string& text : inis) {
+        app.folder().writeIni(text);
+        Process process = app.launch(options());
+        // Every such start ends in a message or the runtime dialog, never a crash.
+        auto window = process.waitForDialog();
+        ASSERT_TRUE(window) << toUtf8(process.describe());
+        window->clickButton(window->isMessageBox() ? IDOK : IDCANCEL);
+        EXPECT_EQ(process.waitForExit(), failedLaunch);
+    }
+}
+
+}  // namespace
+}  // namespace zelt::test
