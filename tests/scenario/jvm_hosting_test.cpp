@@ -90,6 +90,16 @@ TEST_F(JavaAppTest, ProgramNameIsDroppedByTheLaunchersOwnSplitter) {
               (std::vector<std::u16string>{u"a\tb", u"x\"y", u"z\"", u"q", u"r", u"unclosed rest"}));
 }
 
+TEST_F(JavaAppTest, AnUnquotedProgramNameWithABlankIsSplitToo) {
+    writeIni("Main Class=zelt.test.Report");
+    // Windows starts the program whatever the command line says; the
+    // launcher drops only the first piece of it.
+    JavaRun run = app.run({.commandLine = L"C:\\My App\\app.exe x"});
+    EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"App\\app.exe", u"x"}));
+    run = app.run({.commandLine = L"\tapp.exe\t"});
+    EXPECT_EQ(run.report.number("arg.count"), 0) << "white space around the command line is trimmed";
+}
+
 TEST_F(JavaAppTest, VmOptionsInTheirExactOrder) {
     app.folder().writeFile(L"lib\\a.jar", "PK");
     app.folder().writeFile(L"lib\\b.jar", "PK");

@@ -96,8 +96,8 @@ BOOL CALLBACK collectProcessWindow(HWND handle, LPARAM data) {
 Process Process::start(std::wstring_view exePath, const LaunchOptions& options) {
     prepareDesktop();
     std::wstring program(exePath);
-    std::wstring commandLine = L"\"" + program + L"\"";
-    if (!options.arguments.empty()) commandLine += L" " + options.arguments;
+    std::wstring commandLine = options.commandLine.value_or(L"\"" + program + L"\"");
+    if (!options.commandLine && !options.arguments.empty()) commandLine += L" " + options.arguments;
     std::vector<wchar_t> environment = environmentBlock(options);
 
     STARTUPINFOW startup{};

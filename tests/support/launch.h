@@ -26,6 +26,9 @@ struct LaunchOptions {
     // The command line after the quoted program path and one blank, exactly
     // as given, so that tests control the quoting.
     std::wstring arguments{};
+    // The whole command line, program name included, in place of the quoted
+    // path and `arguments`: for tests of how the program name is dropped.
+    std::optional<std::wstring> commandLine{};
     // Variables set (or replaced) and removed in the child's environment,
     // which is otherwise the harness's own.
     std::vector<std::pair<std::wstring, std::wstring>> setEnvironment{};
