@@ -1,4 +1,5 @@
 #include "jre/pe_machine.h"
+#include "../pe_image.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +8,7 @@
 namespace zelt {
 namespace {
 
-std::string peImage(std::uint32_t lfanew, std::uint16_t machine, std::size_t size = 512) {
-    std::string bytes(size, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    for (int i = 0; i < 4; ++i) bytes[0x3C + i] = static_cast<char>((lfanew >> (8 * i)) & 0xFF);
-    if (lfanew + 6 <= size) {
-        bytes.replace(lfanew, 4, std::string("PE\0\0", 4));
-        bytes[lfanew + 4] = static_cast<char>(machine & 0xFF);
-        bytes[lfanew + 5] = static_cast<char>(machine >> 8);
-    }
-    return bytes;
-}
+using test::peImage;
 
 std::optional<std::uint16_t> machineOf(const std::string& bytes) {
     return peMachine(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
