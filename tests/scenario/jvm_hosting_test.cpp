@@ -180,6 +180,19 @@ TEST_F(JavaAppTest, EnvironmentForTheJavaProgram) {
     }
 }
 
+TEST_F(JavaAppTest, OverrideWorkingDirMakesTheExesFolderCurrent) {
+    const std::wstring elsewhere = app.folder().path(L"elsewhere");
+    app.folder().makeFolder(L"elsewhere");
+    writeIni("Main Class=zelt.test.Report", "Override WorkingDir=YES");
+    JavaRun run = app.run({.workingDirectory = elsewhere});
+    const std::wstring folder = app.folder().folder();
+    EXPECT_EQ(run.report.units("cwd"), u16(folder.substr(0, folder.size() - 1)));
+
+    writeIni("Main Class=zelt.test.Report", "Override WorkingDir=no");
+    run = app.run({.workingDirectory = elsewhere});
+    EXPECT_EQ(run.report.units("cwd"), u16(elsewhere));
+}
+
 TEST_F(JavaAppTest, ExitCodesOfTheJavaProgram) {
     const struct {
         const char* mainClass;
