@@ -1,15 +1,36 @@
-// Launch steps that this build does not have yet. Steps whose absence would
-// change the outcome fail the launch with a message instead of pretending to
-// succeed; the cosmetic ones leave things as they are.
+// Launch steps that this build does not have yet. A step whose absence would
+// change what the application does fails the launch with a message instead of
+// pretending to succeed; the cosmetic ones leave things as they are.
+#include "config/builtin_settings_text.h"
+#include "config/layered_settings.h"
+#include "config/switch_keys.h"
 #include "core/launcher_app.h"
 
 namespace zelt {
 
-bool LauncherApp::setupSingleInstance() { return true; }
+bool LauncherApp::setupSingleInstance() {
+    std::wstring path;
+    if (settings_.isService || !settingsFilePath(path)) return true;
+    const LayeredSettings settings(path, builtInSettingsText());
+    if (!readSwitch(settings, singleInstanceSwitch)) return true;
+    return notBuiltYet(L"run as a single instance");
+}
+
 int LauncherApp::runPairProduct() { return notBuiltYet(L"hand over to its paired launcher") ? 0 : -1; }
 int LauncherApp::waitForPrimary() { return notBuiltYet(L"hand over to a running instance") ? 0 : -1; }
+
+// No splash window yet: the launch goes on without one, as it does when the
+// splash cannot be shown.
 bool LauncherApp::startSplash() { return true; }
+
+bool LauncherApp::checkStreamRedirection() {
+    if (settings_.outputFile.empty() && settings_.errorFile.empty()) return true;
+    return notBuiltYet(L"send the Java program's output to a file");
+}
 void LauncherApp::redirectStandardStreams() {}
+
+// No exception dialog yet: the exception stays pending and the VM prints it,
+// as it does without "Failure Check".
 void LauncherApp::handleUncaughtException() {}
 
 }  // namespace zelt

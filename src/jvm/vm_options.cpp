@@ -59,6 +59,7 @@ bool LauncherApp::assembleVmOptions() {
     settings_.appendOutput = readSwitch(settings, outputAppendSwitch);
     settings_.errorFile = expandedIfNotEmpty(settings.getString(applicationSection, L"Error File"));
     settings_.appendError = readSwitch(settings, errorAppendSwitch);
+    if (!checkStreamRedirection()) return false;
 
     settings_.extraArguments = expandedIfNotEmpty(settings.getString(applicationSection, L"Cmd"));
     TextList extra;

@@ -6,6 +6,7 @@
 
 #include "classes.h"
 #include "report_writer.h"
+#include "timing.h"
 #include "vm.h"
 
 namespace zelt::testjvm {
@@ -73,6 +74,7 @@ void startLinger(long long milliseconds)
 // What every program records on entry to main.
 void recordMain(Invocation& call)
 {
+    recordMainTiming();
     DWORD self = GetCurrentThreadId();
     report("main.class", call.method.owner->name);
     report("main.classFoundBy", call.classRef != nullptr ? call.classRef->origin : "");

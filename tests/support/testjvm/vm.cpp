@@ -8,6 +8,7 @@
 
 #include "classes.h"
 #include "report_writer.h"
+#include "timing.h"
 #include "traps.h"
 
 namespace zelt::testjvm {
@@ -90,6 +91,7 @@ VmState& vm()
 
 jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
 {
+    noteCreateEntered();
     VmState& state = vm();
     DWORD self = GetCurrentThreadId();
     reportNumber("create.thread", self);
