@@ -5,11 +5,21 @@
 //
 //   minimal_host [-J<vm option>]... <jvm.dll> <class path> <main class> [argument]...
 //
-// The main class may be given dotted or slashed. Exit code: 0 when main
-// returned, 1 when it threw, 2 for a bad command line, 3 when the library or
-// its entry point is missing, 4 when the VM was not created, 5 when the main
-// class or method was not found; the Java program's own code when it calls
-// System.exit.
+// The main class may be given dotted or slashed. A class path of the form
+// @FILE is read from FILE (ANSI text, trailing line breaks dropped): a class
+// path of a few thousand jars is longer than a command line may be.
+//
+// Built twice: minimal_host.exe as above, and minimal_gui_host.exe with
+// ZELT_BENCH_LAUNCHER_IMPORTS: a GUI-subsystem exe with the launcher's
+// manifest, the launcher's DLL imports, and the launcher's first call
+// (DefWindowProcW, which makes the thread a GUI thread). It does nothing else
+// the launcher does, so it tells what merely being such an exe costs on this
+// system apart from the launcher's own work.
+//
+// Exit code: 0 when main returned, 1 when it threw, 2 for a bad command line,
+// 3 when the library or its entry point is missing, 4 when the VM was not
+// created, 5 when the main class or method was not found; the Java program's
+// own code when it calls System.exit.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,7 +28,23 @@
 
 #include "jvm/jni_api.h"
 
+#ifdef ZELT_BENCH_LAUNCHER_IMPORTS
+#include <commctrl.h>
+#include <objbase.h>
+#include <shlobj.h>
+#endif
+
 namespace {
+
+#ifdef ZELT_BENCH_LAUNCHER_IMPORTS
+// One function of every DLL the launcher imports, so that the loader maps and
+// initialises the same set before wmain runs.
+[[maybe_unused]] void* volatile launcherImports[] = {
+    reinterpret_cast<void*>(&RegOpenKeyExW),        reinterpret_cast<void*>(&InitCommonControlsEx),
+    reinterpret_cast<void*>(&GetDeviceCaps),        reinterpret_cast<void*>(&CoInitializeEx),
+    reinterpret_cast<void*>(&SHGetPathFromIDListW), reinterpret_cast<void*>(&DefWindowProcW),
+};
+#endif
 
 std::string narrow(const std::wstring& text)
 {
@@ -26,6 +52,24 @@ std::string narrow(const std::wstring& text)
     std::string result(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), result.data(), length, nullptr, nullptr);
     return result;
+}
+
+// The class path argument, or the contents of the file it names after "@".
+bool classPathOf(const std::wstring& argument, std::string& classPath)
+{
+    if (argument.rfind(L"@", 0) != 0) {
+        classPath = narrow(argument);
+        return true;
+    }
+    HANDLE file = CreateFileW(argument.c_str() + 1, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) classPath.append(buffer, read);
+    CloseHandle(file);
+    while (!classPath.empty() && (classPath.back() == '\n' || classPath.back() == '\r')) classPath.pop_back();
+    return true;
 }
 
 jobjectArray toStringArray(JNIEnv* env, const std::vector<std::wstring>& texts)
@@ -65,6 +109,9 @@ int runMain(JNIEnv* env, std::string mainClass, const std::vector<std::wstring>&
 
 int wmain(int argc, wchar_t** argv)
 {
+#ifdef ZELT_BENCH_LAUNCHER_IMPORTS
+    DefWindowProcW(nullptr, 0, 0, 0);
+#endif
     int next = 1;
     std::vector<std::string> options;
     for (; next < argc && std::wstring(argv[next]).rfind(L"-J", 0) == 0; ++next) options.push_back(narrow(argv[next] + 2));
@@ -81,7 +128,12 @@ int wmain(int argc, wchar_t** argv)
                      GetLastError());
         return 3;
     }
-    options.push_back("-Djava.class.path=" + narrow(argv[next + 1]));
+    std::string classPath;
+    if (!classPathOf(argv[next + 1], classPath)) {
+        std::fprintf(stderr, "minimal_host: cannot read the class path from %ls\n", argv[next + 1] + 1);
+        return 2;
+    }
+    options.push_back("-Djava.class.path=" + classPath);
     std::vector<JavaVMOption> vmOptions;
     for (std::string& option : options) vmOptions.push_back(JavaVMOption{option.data(), nullptr});
     JavaVMInitArgs initArgs{};
