@@ -2,42 +2,34 @@
 
 #include <windows.h>
 
-namespace zelt {
+#include "config/reference_expansion.h"
 
+namespace zelt {
 namespace {
 
-// Another thread may change the environment between the size query and the
-// expansion; each such change costs one more round, and a few are plenty.
-constexpr int expansionRounds = 4;
-
-// The expansion of text, or false when Windows reports a failure.
-bool tryExpand(const std::wstring& text, std::wstring& expanded) {
-    DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-    for (int round = 0; round < expansionRounds && size != 0; ++round) {
-        std::wstring buffer(size, L'\0');
-        const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), buffer.data(), size);
-        if (needed == 0) return false;
-        if (needed <= size) {
-            // The result ends at its first zero character.
-            expanded.assign(buffer.c_str());
-            return true;
+std::optional<std::wstring> environmentVariable(std::wstring_view name) {
+    const std::wstring terminated(name);
+    std::wstring value(256, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD length = GetEnvironmentVariableW(terminated.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0) {
+            // Zero is also the length of a variable set to an empty text.
+            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+            return std::wstring();
         }
-        size = needed;
+        if (length < value.size()) {
+            value.resize(length);
+            return value;
+        }
+        value.resize(length);  // the size needed, terminator included
     }
-    return false;
 }
 
 }  // namespace
 
-void expandEnvironment(std::wstring& text) {
-    std::wstring expanded;
-    if (tryExpand(text, expanded)) text = std::move(expanded);
-}
+void expandEnvironment(std::wstring& text) { text = expandReferences(text, environmentVariable); }
 
-std::wstring expandedEnvironment(const std::wstring& text) {
-    std::wstring expanded;
-    tryExpand(text, expanded);
-    return expanded;
-}
+std::wstring expandedEnvironment(const std::wstring& text) { return expandReferences(text, environmentVariable); }
 
 }  // namespace zelt

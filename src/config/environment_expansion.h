@@ -6,10 +6,10 @@ namespace zelt {
 
 // Replaces each %NAME% whose NAME is set in the process environment by its
 // value (names compare without regard to case); unknown names and a lone
-// "%" stay as written. A failing expansion leaves text unchanged.
+// "%" stay as written. Texts of any length are expanded whole.
 void expandEnvironment(std::wstring& text);
 
-// The same expansion as a new text; empty when the expansion fails.
+// The same expansion as a new text.
 std::wstring expandedEnvironment(const std::wstring& text);
 
 }  // namespace zelt

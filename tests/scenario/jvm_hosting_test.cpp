@@ -153,6 +153,21 @@ TEST_F(JavaAppTest, VmOptionsInTheirExactOrder) {
     EXPECT_FALSE(options[0].extraInfo || options[6].extraInfo);
 }
 
+TEST_F(JavaAppTest, AClassPathBeyond32KCharactersReachesTheVmWhole) {
+    constexpr int jars = 1200;
+    for (int i = 0; i < jars; ++i) {
+        app.folder().writeFile(L"lib\\a-library-with-a-rather-long-name-" + std::to_wstring(i) + L".jar", "");
+    }
+    writeIni("Main Class=zelt.test.Report", "", "lib\\*.jar");
+    const JavaRun run = app.run();
+    ASSERT_EQ(run.exitCode, 0u);
+    const auto options = run.report.options();
+    ASSERT_FALSE(options.empty());
+    const std::string& classPath = options[0].text;
+    EXPECT_GT(classPath.size(), 40000u);
+    EXPECT_EQ(std::count(classPath.begin(), classPath.end(), ';'), jars);
+}
+
 TEST_F(JavaAppTest, OnlyAbortAndExitWithoutParametersAndStackFromTheRuntime) {
     writeIni("Main Class=zelt.test.Report", "", "D:\\absent.jar");
     JavaRun run = app.run();

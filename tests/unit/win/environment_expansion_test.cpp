@@ -54,25 +54,21 @@ TEST_F(EnvironmentExpansion, AnUnsetVariableStaysAsWritten) {
     EXPECT_EQ(expandedEnvironment(L"%ZELT_TEST_VALUE%"), L"%ZELT_TEST_VALUE%");
 }
 
-TEST_F(EnvironmentExpansion, ALongValueIsExpandedWhole) {
-    const std::wstring value(30000, L'v');
+TEST_F(EnvironmentExpansion, LongValuesAndLongTextsAreExpandedWhole) {
+    // A variable holds at most 32767 characters; the texts around it may be
+    // far longer than the 32K of the Windows call: a class path of a few
+    // thousand jars must not be cut.
+    const std::wstring value(32000, L'v');
     ASSERT_TRUE(SetEnvironmentVariableW(L"ZELT_TEST_LONG", value.c_str()));
-    std::wstring text = L"<%ZELT_TEST_LONG%>";
+    std::wstring text = L"<%ZELT_TEST_LONG%><%ZELT_TEST_LONG%>";
     expandEnvironment(text);
-    EXPECT_EQ(text, L"<" + value + L">");
-}
+    EXPECT_TRUE(text == L"<" + value + L"><" + value + L">") << text.size() << " characters";
 
-TEST_F(EnvironmentExpansion, AValueBeyondTheWindowsLimitDoesNoHarm) {
-    // Windows expands at most 32K characters: beyond that the expansion
-    // fails (the text stays) or is cut at the limit; it never runs past it.
-    const std::wstring value(70000, L'v');
-    ASSERT_TRUE(SetEnvironmentVariableW(L"ZELT_TEST_LONG", value.c_str()));
-    const std::wstring original = L"<%ZELT_TEST_LONG%>";
-    const std::wstring whole = L"<" + value + L">";
-    std::wstring text = original;
+    std::wstring classPath;
+    for (int i = 0; i < 3000; ++i) classPath += L"C:\\App\\lib\\library-" + std::to_wstring(i) + L".jar;";
+    text = classPath + L"%ZELT_TEST_VALUE%";
     expandEnvironment(text);
-    const bool cutAtTheLimit = text.size() >= 32000 && whole.starts_with(text);
-    EXPECT_TRUE(text == original || text == whole || cutAtTheLimit) << text.size() << " characters";
+    EXPECT_TRUE(text == classPath + L"a%b") << text.size() << " characters";
 }
 
 }  // namespace
