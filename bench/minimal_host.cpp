@@ -28,21 +28,17 @@
 
 #include "jvm/jni_api.h"
 
-#ifdef ZELT_BENCH_LAUNCHER_IMPORTS
-#include <commctrl.h>
-#include <objbase.h>
-#include <shlobj.h>
-#endif
 
 namespace {
 
 #ifdef ZELT_BENCH_LAUNCHER_IMPORTS
-// One function of every DLL the launcher imports, so that the loader maps and
-// initialises the same set before wmain runs.
+// One function of every DLL the launcher imports at start (the dialogs' DLLs
+// are delay-loaded), so that the loader maps and initialises the same set
+// before wmain runs.
 [[maybe_unused]] void* volatile launcherImports[] = {
-    reinterpret_cast<void*>(&RegOpenKeyExW),        reinterpret_cast<void*>(&InitCommonControlsEx),
-    reinterpret_cast<void*>(&GetDeviceCaps),        reinterpret_cast<void*>(&CoInitializeEx),
-    reinterpret_cast<void*>(&SHGetPathFromIDListW), reinterpret_cast<void*>(&DefWindowProcW),
+    reinterpret_cast<void*>(&RegOpenKeyExW),
+    reinterpret_cast<void*>(&GetDeviceCaps),
+    reinterpret_cast<void*>(&DefWindowProcW),
 };
 #endif
 

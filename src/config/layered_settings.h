@@ -2,6 +2,8 @@
 #include "config/builtin_settings.h"
 #include "config/settings_file.h"
 
+#include <optional>
+
 namespace zelt {
 
 // The settings file over the built-in layer: a key with a non-empty value in
@@ -13,11 +15,19 @@ public:
         : SettingsFile(std::move(path)), BuiltInSettings(builtInText) {}
 
     std::wstring getString(std::wstring_view section, std::wstring_view key) const override;
+    int writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value) override;
 
     using SettingsFile::readSignature;
     using SettingsFile::removeStore;
     using SettingsFile::sectionNames;
-    using SettingsFile::writeString;
+
+private:
+    // Whether the file has a section of that name (any case). The names are
+    // read once per object: most files have no "+" section, and every read
+    // of a key from one that is missing would cost a pass over the file.
+    bool fileHasSection(std::wstring_view name) const;
+
+    mutable std::optional<TextList> fileSections_;
 };
 
 }  // namespace zelt

@@ -69,9 +69,10 @@ private:
     // configured type.
     bool useRuntime(const std::wstring& home, bool checkMachine);
     std::optional<JreCandidate> searchRegistry(bool useOtherView);
-    void collectCandidates(const RegistryRuntimeKey& key, bool useOtherView, std::vector<JreCandidate>& candidates);
+    void collectCandidates(const RegistryRuntimeKey& key, bool useOtherView, const PathExistsTest& exists,
+                           std::vector<JreCandidate>& candidates);
     bool readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName, bool useOtherView,
-                            JreCandidate& candidate);
+                            const PathExistsTest& exists, JreCandidate& candidate);
     // Sets handOverToPair_ when a pair product exists and the chosen JVM
     // library is built for another machine than this launcher.
     void checkJvmMachine();

@@ -1,6 +1,8 @@
 // The search for a Java runtime: the configured folder, a runtime shipped
 // beside the executable, the vendors' registry keys, JAVA_HOME, and finally
 // the user.
+#include <unordered_map>
+
 #include "config/environment_expansion.h"
 #include "core/launcher_app.h"
 #include "jre/candidate_order.h"
@@ -65,9 +67,18 @@ std::optional<JreCandidate> LauncherApp::searchRegistry(bool useOtherView) {
     // The other view only matters when there is a paired launcher to take
     // the runtimes registered there.
     if (useOtherView && settings_.pairProduct.empty()) return std::nullopt;
+    // Several version keys often name one runtime folder; each of its JVM
+    // library locations is looked up once per pass.
+    std::unordered_map<std::wstring, bool> known;
+    const PathExistsTest exists = [&known](const std::wstring& path) {
+        const auto found = known.find(path);
+        return found != known.end() ? found->second : known.emplace(path, entryExists(path)).first->second;
+    };
     std::vector<JreCandidate> candidates;
     for (const RegistryRuntimeKey& key : registryRuntimeKeys) {
-        if (isSearched(key, settings_.sources, settings_.vendors)) collectCandidates(key, useOtherView, candidates);
+        if (isSearched(key, settings_.sources, settings_.vendors)) {
+            collectCandidates(key, useOtherView, exists, candidates);
+        }
     }
     auto selected =
         selectCandidate(std::move(candidates), settings_.versionRange, settings_.sources.mixSources, settings_.jvmType);
@@ -75,7 +86,7 @@ std::optional<JreCandidate> LauncherApp::searchRegistry(bool useOtherView) {
     return selected;
 }
 
-void LauncherApp::collectCandidates(const RegistryRuntimeKey& key, bool useOtherView,
+void LauncherApp::collectCandidates(const RegistryRuntimeKey& key, bool useOtherView, const PathExistsTest& exists,
                                     std::vector<JreCandidate>& candidates) {
     RegKey vendorKey;
     if (!vendorKey.open(HKEY_LOCAL_MACHINE, std::wstring(key.path), registryView(useOtherView))) return;
@@ -84,7 +95,7 @@ void LauncherApp::collectCandidates(const RegistryRuntimeKey& key, bool useOther
         version.parse(name, 0);
         if (!settings_.versionRange.admits(version)) continue;
         JreCandidate candidate;
-        if (!readRegisteredHome(key, name, useOtherView, candidate)) continue;
+        if (!readRegisteredHome(key, name, useOtherView, exists, candidate)) continue;
         candidate.version = version;
         candidate.favoured = isFavoured(key, settings_.sources, settings_.vendors);
         candidates.push_back(std::move(candidate));
@@ -92,7 +103,7 @@ void LauncherApp::collectCandidates(const RegistryRuntimeKey& key, bool useOther
 }
 
 bool LauncherApp::readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName,
-                                     bool useOtherView, JreCandidate& candidate) {
+                                     bool useOtherView, const PathExistsTest& exists, JreCandidate& candidate) {
     RegKey versionKey;
     if (!versionKey.open(HKEY_LOCAL_MACHINE, std::wstring(key.path) + versionName, registryView(useOtherView))) {
         return false;
@@ -101,7 +112,7 @@ bool LauncherApp::readRegisteredHome(const RegistryRuntimeKey& key, const std::w
     if (!javaHome || javaHome->empty()) return false;
     std::wstring home = withTrailingBackslash(*javaHome);
     if (key.homeInJreFolder) home += L"jre\\";
-    const JvmLibraryChoice choice = chooseJvmLibrary(home, probeType(key, settings_.jvmType), entryExists);
+    const JvmLibraryChoice choice = chooseJvmLibrary(home, probeType(key, settings_.jvmType), exists);
     if (choice.path.empty()) return false;
     candidate.home = std::move(home);
     candidate.hasServerJvm = choice.hasServerJvm;

@@ -81,6 +81,17 @@ TEST(LayeredSettings, CombinesBuiltInFileAndPlusSection) {
     }
 }
 
+TEST(LayeredSettings, PlusSectionsMatchInAnyCaseAndWritesAreSeen) {
+    TempFolder folder;
+    folder.write(L"app.ini", "[java runtime ENVIRONMENT+]\r\nVirtual Machine Parameters=-Xmx1g\r\n");
+    LayeredSettings layered(folder.file(L"app.ini"), L"");
+    EXPECT_EQ(layered.getString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L" -Xmx1g");
+    EXPECT_EQ(layered.getString(L"Application", L"Cmd"), L"");
+    // A "+" section written through the object counts at once.
+    layered.writeString(L"Application+", L"Cmd", L"more");
+    EXPECT_EQ(layered.getString(L"Application", L"Cmd"), L" more");
+}
+
 TEST(LayeredSettings, BinaryGarbageAndOddUtf16NeverCrash) {
     TempFolder folder;
     std::string garbage;
