@@ -40,17 +40,19 @@ TextList RegKey::subkeyNames() const {
 
 std::optional<std::wstring> RegKey::readString(const wchar_t* name) const {
     if (key_ == nullptr) return std::nullopt;
+    // Most values fit a path-sized buffer at the first call; a longer one
+    // reports its size and is read again.
+    DWORD bytes = (MAX_PATH + 1) * sizeof(wchar_t);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        DWORD type = 0;
-        DWORD bytes = 0;
-        if (RegQueryValueExW(key_, name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) return std::nullopt;
-        if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
         // One spare character, so that a value stored without its NUL ends.
         std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
-        DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-        const LSTATUS status =
-            RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
-        if (status == ERROR_MORE_DATA) continue;  // the value grew in between
+        DWORD type = 0;
+        DWORD size = bytes;
+        const LSTATUS status = RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
+        if (status == ERROR_MORE_DATA) {
+            bytes = size;
+            continue;
+        }
         if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
         value.resize(size / sizeof(wchar_t));
         const size_t end = value.find(L'\0');
