@@ -14,13 +14,6 @@ constexpr std::wstring_view productSection = L"Product Information";
 constexpr std::wstring_view runtimeSection = L"Java Runtime Environment";
 constexpr std::wstring_view applicationSection = L"Application";
 
-std::wstring slashedClassName(std::wstring name) {
-    for (wchar_t& c : name) {
-        if (c == L'.') c = L'/';
-    }
-    return name;
-}
-
 }  // namespace
 
 bool LauncherApp::loadSettings() {
@@ -47,7 +40,7 @@ bool LauncherApp::loadSettings() {
         showError(loadStringTableText(IDS_NO_MAIN_CLASS));
         return false;
     }
-    settings_.mainClass = slashedClassName(mainClass);
+    settings_.mainClass = replacedAll(mainClass, L'.', L'/');
 
     settings_.failureCheck = readSwitch(layered, failureCheckSwitch);
     settings_.overrideWorkingDir = readSwitch(layered, overrideWorkingDirSwitch);

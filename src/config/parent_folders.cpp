@@ -2,7 +2,7 @@
 
 #include "config/split_path.h"
 #include "core/text.h"
-#include "win/find_handle.h"
+#include "win/path_exists.h"
 
 namespace zelt {
 
@@ -12,12 +12,7 @@ constexpr std::wstring_view longPathPrefix = L"\\\\?\\";
 
 }  // namespace
 
-bool pathExists(const std::wstring& path) {
-    if (!isAbsolutePath(path)) return false;
-    WIN32_FIND_DATAW found;
-    const FindHandle search(FindFirstFileW(path.c_str(), &found));
-    return search.valid();
-}
+bool pathExists(const std::wstring& path) { return isAbsolutePath(path) && entryExists(path); }
 
 DWORD ensureParentFolders(const std::wstring& filePath) {
     if (pathExists(filePath)) return 0;

@@ -43,6 +43,13 @@ std::wstring cutAtLastBackslash(std::wstring_view text) {
     return std::wstring(pos == std::wstring_view::npos ? text : text.substr(0, pos));
 }
 
+std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to) {
+    for (wchar_t& c : text) {
+        if (c == from) c = to;
+    }
+    return text;
+}
+
 bool isAbsolutePath(std::wstring_view path) {
     return path.size() >= 2 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':');
 }

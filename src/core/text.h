@@ -28,6 +28,9 @@ std::wstring withTrailingBackslash(std::wstring text);
 // a text without "\" is returned unchanged.
 std::wstring cutAtLastBackslash(std::wstring_view text);
 
+// The text with every `from` replaced by `to` (class names: "." and "/").
+std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to);
+
 // A path is absolute when it has at least two characters and either begins
 // with two backslashes or has ":" as its second character.
 bool isAbsolutePath(std::wstring_view path);

@@ -7,16 +7,6 @@
 #include "win/string_table.h"
 
 namespace zelt {
-namespace {
-
-std::wstring dottedClassName(std::wstring name) {
-    for (wchar_t& c : name) {
-        if (c == L'/') c = L'.';
-    }
-    return name;
-}
-
-}  // namespace
 
 jclass LauncherApp::loadMainClassWithSupportClass() {
     if (findClassFromBootLoader_ == nullptr) return nullptr;
@@ -25,7 +15,7 @@ jclass LauncherApp::loadMainClassWithSupportClass() {
     const jmethodID checkAndLoadMain = (*env_)->GetStaticMethodID(env_, support.get(), "checkAndLoadMain",
                                                                   "(ZILjava/lang/String;)Ljava/lang/Class;");
     if (checkAndLoadMain == nullptr) return nullptr;
-    const auto name = makeLocalRef(env_, toJavaString(dottedClassName(settings_.mainClass), env_));
+    const auto name = makeLocalRef(env_, toJavaString(replacedAll(settings_.mainClass, L'/', L'.'), env_));
     if (!name) return nullptr;
     // Mode 1: the main class is given by its name; JNI_TRUE: problems are
     // printed to standard error by the runtime itself.

@@ -10,7 +10,7 @@
 #include "jvm/memory_options.h"
 #include "jvm/vm_option_text.h"
 #include "resource_ids.h"
-#include "win/find_handle.h"
+#include "win/unique_handle.h"
 #include "win/narrow_text.h"
 #include "win/string_table.h"
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/find_handle.h"
+#include "win/unique_handle.h"
 
 namespace zelt {
 
