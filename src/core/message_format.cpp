@@ -13,12 +13,12 @@ std::wstring formatMessage(std::wstring_view format, std::initializer_list<std::
             result.push_back(c);
             continue;
         }
-        const wchar_t spec = format[i + 1];
-        if (spec == L's') {
+        const wchar_t placeholder = format[i + 1];
+        if (placeholder == L's') {
             if (nextText != texts.end()) result.append(*nextText++);
-        } else if (spec == L'd') {
+        } else if (placeholder == L'd') {
             if (number) result.append(std::to_wstring(*number));
-        } else if (spec == L'%') {
+        } else if (placeholder == L'%') {
             result.push_back(L'%');
         } else {
             result.push_back(c);
