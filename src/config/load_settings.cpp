@@ -4,7 +4,7 @@
 #include "config/switch_keys.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
-#include "win/path_exists.h"
+#include "win/directory_search.h"
 #include "win/string_table.h"
 
 namespace zelt {

@@ -2,7 +2,7 @@
 
 #include "config/split_path.h"
 #include "core/text.h"
-#include "win/path_exists.h"
+#include "win/directory_search.h"
 
 namespace zelt {
 

@@ -5,6 +5,7 @@
 #include "jvm/error_messages.h"
 #include "resource_ids.h"
 #include "win/module_path.h"
+#include "win/unique_handle.h"
 #include "win/string_table.h"
 
 namespace zelt {
@@ -38,11 +39,10 @@ int LauncherApp::hostingRun() {
     if (jvmStackSize_ == 0) jvmStackSize_ = defaultThreadStackSize();
 
     DWORD code = 1;
-    HANDLE thread = CreateThread(nullptr, jvmStackSize_, &LauncherApp::jvmThreadMain, this, 0, nullptr);
-    if (thread != nullptr) {
-        WaitForSingleObject(thread, INFINITE);
-        GetExitCodeThread(thread, &code);
-        CloseHandle(thread);
+    const UniqueHandle thread(CreateThread(nullptr, jvmStackSize_, &LauncherApp::jvmThreadMain, this, 0, nullptr));
+    if (thread) {
+        WaitForSingleObject(thread.get(), INFINITE);
+        GetExitCodeThread(thread.get(), &code);
     } else {
         // Without a thread of its own the VM runs on the main thread's stack;
         // the outcome is the same.

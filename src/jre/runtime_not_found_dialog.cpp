@@ -8,7 +8,7 @@
 #include "resource_ids.h"
 #include "win/centring.h"
 #include "win/hyperlink.h"
-#include "win/path_exists.h"
+#include "win/directory_search.h"
 #include "win/string_table.h"
 
 namespace zelt {

@@ -8,7 +8,7 @@
 #include "jre/candidate_order.h"
 #include "jre/image_machine.h"
 #include "jre/pe_machine.h"
-#include "win/path_exists.h"
+#include "win/directory_search.h"
 #include "win/reg_key.h"
 
 namespace zelt {

@@ -10,7 +10,7 @@
 #include "jvm/memory_options.h"
 #include "jvm/vm_option_text.h"
 #include "resource_ids.h"
-#include "win/unique_handle.h"
+#include "win/directory_search.h"
 #include "win/narrow_text.h"
 #include "win/string_table.h"
 
@@ -98,12 +98,7 @@ void LauncherApp::resolveClassPathEntry(const std::wstring& entry, std::wstring&
         pattern = cutAtLastBackslash(executable) + L"\\" + entry;
     }
     const std::wstring folder = cutAtLastBackslash(pattern);
-    WIN32_FIND_DATAW match;
-    const FindHandle search(FindFirstFileW(pattern.c_str(), &match));
-    if (!search) return;
-    do {
-        classPath += folder + L"\\" + match.cFileName + L";";
-    } while (FindNextFileW(search.get(), &match));
+    for (const std::wstring& name : matchingNames(pattern)) classPath += folder + L"\\" + name + L";";
 }
 
 void LauncherApp::addVmParameter(std::wstring option, TextList& options) {
