@@ -7,8 +7,8 @@
 
 #include "resource_ids.h"
 #include "win/centring.h"
-#include "win/hyperlink.h"
 #include "win/directory_search.h"
+#include "win/hyperlink.h"
 #include "win/string_table.h"
 
 namespace zelt {
