@@ -1,6 +1,7 @@
 #include "config/builtin_settings_text.h"
 #include "config/layered_settings.h"
 #include "config/per_user_settings_path.h"
+#include "config/setting_sections.h"
 #include "config/switch_keys.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
@@ -9,10 +10,6 @@
 
 namespace zelt {
 namespace {
-
-constexpr std::wstring_view productSection = L"Product Information";
-constexpr std::wstring_view runtimeSection = L"Java Runtime Environment";
-constexpr std::wstring_view applicationSection = L"Application";
 
 }  // namespace
 

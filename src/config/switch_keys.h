@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "config/setting_sections.h"
+
 namespace zelt {
 
 enum class SwitchRule {
@@ -21,18 +23,18 @@ struct SwitchKey {
     SwitchRule rule;
 };
 
-inline constexpr SwitchKey singleInstanceSwitch{L"Application", L"Single Instance", SwitchRule::ExactlyYes};
-inline constexpr SwitchKey outputAppendSwitch{L"Application", L"Output Append", SwitchRule::ExactlyYes};
-inline constexpr SwitchKey errorAppendSwitch{L"Application", L"Error Append", SwitchRule::ExactlyYes};
-inline constexpr SwitchKey failureCheckSwitch{L"Application", L"Failure Check", SwitchRule::YesInAnyCase};
-inline constexpr SwitchKey overrideWorkingDirSwitch{L"Application", L"Override WorkingDir", SwitchRule::YesInAnyCase};
-inline constexpr SwitchKey pairReturnCodeSwitch{L"Application", L"Pair Return Code", SwitchRule::YesInAnyCase};
-inline constexpr SwitchKey embeddedJarSwitch{L"Application", L"Embedded Jar", SwitchRule::YesInAnyCase};
-inline constexpr SwitchKey nativeSplashSwitch{L"Display", L"Preffer Native Splash Screen", SwitchRule::YesInAnyCase};
-inline constexpr SwitchKey splashShadowSwitch{L"Display", L"Splash Screen Shadow", SwitchRule::ExactlyTrue};
-inline constexpr SwitchKey applicationTypeSwitch{L"Application", L"Application Type", SwitchRule::ExactlyService};
-inline constexpr SwitchKey minimumVersionSwitch{L"Java Runtime Environment", L"Minimum Version", SwitchRule::ExactlyAny};
-inline constexpr SwitchKey maximumVersionSwitch{L"Java Runtime Environment", L"Maximum Version", SwitchRule::ExactlyAny};
+inline constexpr SwitchKey singleInstanceSwitch{applicationSection, L"Single Instance", SwitchRule::ExactlyYes};
+inline constexpr SwitchKey outputAppendSwitch{applicationSection, L"Output Append", SwitchRule::ExactlyYes};
+inline constexpr SwitchKey errorAppendSwitch{applicationSection, L"Error Append", SwitchRule::ExactlyYes};
+inline constexpr SwitchKey failureCheckSwitch{applicationSection, L"Failure Check", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey overrideWorkingDirSwitch{applicationSection, L"Override WorkingDir", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey pairReturnCodeSwitch{applicationSection, L"Pair Return Code", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey embeddedJarSwitch{applicationSection, L"Embedded Jar", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey nativeSplashSwitch{displaySection, L"Preffer Native Splash Screen", SwitchRule::YesInAnyCase};
+inline constexpr SwitchKey splashShadowSwitch{displaySection, L"Splash Screen Shadow", SwitchRule::ExactlyTrue};
+inline constexpr SwitchKey applicationTypeSwitch{applicationSection, L"Application Type", SwitchRule::ExactlyService};
+inline constexpr SwitchKey minimumVersionSwitch{runtimeSection, L"Minimum Version", SwitchRule::ExactlyAny};
+inline constexpr SwitchKey maximumVersionSwitch{runtimeSection, L"Maximum Version", SwitchRule::ExactlyAny};
 
 inline constexpr std::array<SwitchKey, 12> switchKeys{
     singleInstanceSwitch, outputAppendSwitch,   errorAppendSwitch,       failureCheckSwitch,

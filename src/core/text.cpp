@@ -50,6 +50,11 @@ std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to) {
     return text;
 }
 
+std::wstring folderOf(std::wstring_view path) {
+    const size_t pos = path.rfind(L'\\');
+    return pos == std::wstring_view::npos ? std::wstring() : std::wstring(path.substr(0, pos + 1));
+}
+
 bool isAbsolutePath(std::wstring_view path) {
     return path.size() >= 2 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':');
 }

@@ -31,6 +31,10 @@ std::wstring cutAtLastBackslash(std::wstring_view text);
 // The text with every `from` replaced by `to` (class names: "." and "/").
 std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to);
 
+// The folder of a path with its final "\" (the text up to and including
+// its last "\"); empty when there is none.
+std::wstring folderOf(std::wstring_view path);
+
 // A path is absolute when it has at least two characters and either begins
 // with two backslashes or has ":" as its second character.
 bool isAbsolutePath(std::wstring_view path);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/per_user_settings.h"
+#include "config/setting_sections.h"
 #include "config/settings_file.h"
 #include "core/launcher_app.h"
 #include "core/message_format.h"
@@ -14,7 +15,6 @@ namespace zelt {
 
 namespace {
 
-constexpr std::wstring_view runtimeSection = L"Java Runtime Environment";
 constexpr std::wstring_view jrePathKey = L"JRE Path";
 
 void writeJrePath(const std::wstring& file, const std::wstring& folder) {

@@ -49,7 +49,7 @@ bool LauncherApp::tryConfiguredPath() {
 bool LauncherApp::tryBesideExecutable() {
     std::wstring executable;
     if (!executablePath(executable)) return false;
-    const std::wstring folder = executable.substr(0, executable.rfind(L'\\') + 1);
+    const std::wstring folder = folderOf(executable);
     for (const std::wstring& home : {folder, folder + L"jre\\"}) {
         // A runtime shipped with the application is taken to fit this process.
         if (entryExists(home + std::wstring(javaLibraryMarker))) return useRuntime(home, false);

@@ -13,7 +13,7 @@ void LauncherApp::prepareEnvironment() {
     if (!settings_.libraryPath.empty()) {
         std::wstring executable;
         std::wstring launcherFolder;
-        if (executablePath(executable)) launcherFolder = executable.substr(0, executable.rfind(L'\\') + 1);
+        if (executablePath(executable)) launcherFolder = folderOf(executable);
         // Expanded before "Path" changes below, so "%Path%" is the old one.
         std::wstring libraryPath = composeLibraryPath(settings_.libraryPath, launcherFolder, runtime.lib);
         expandEnvironment(libraryPath);

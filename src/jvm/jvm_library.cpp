@@ -1,4 +1,5 @@
 #include "core/launcher_app.h"
+#include "jvm/environment_text.h"
 #include "resource_ids.h"
 #include "win/dll_loading.h"
 #include "win/string_table.h"
@@ -16,7 +17,7 @@ Procedure procedureAs(FARPROC procedure) {
 
 bool LauncherApp::loadJvmLibrary(const std::wstring& path) {
     // A runtime's own DLLs lie in its bin folder, two levels above jvm.dll.
-    const std::wstring binFolder = cutAtLastBackslash(cutAtLastBackslash(path));
+    const std::wstring binFolder = runtimeFoldersOf(path).bin;
     DWORD error = 0;
     const HMODULE library = loadLibraryBeside(path, binFolder, error);
     if (library == nullptr) {

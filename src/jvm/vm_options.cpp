@@ -4,6 +4,7 @@
 #include "config/environment_expansion.h"
 #include "config/layered_settings.h"
 #include "config/lists.h"
+#include "config/setting_sections.h"
 #include "config/switch_keys.h"
 #include "core/command_line.h"
 #include "core/launcher_app.h"
@@ -17,7 +18,6 @@
 namespace zelt {
 namespace {
 
-constexpr std::wstring_view applicationSection = L"Application";
 constexpr std::wstring_view classPathOption = L"-Djava.class.path=";
 
 MemoryStatus currentMemoryStatus() {
@@ -25,11 +25,6 @@ MemoryStatus currentMemoryStatus() {
     status.dwLength = sizeof status;
     GlobalMemoryStatusEx(&status);
     return {static_cast<std::size_t>(status.ullTotalPhys), static_cast<std::size_t>(status.ullAvailVirtual)};
-}
-
-std::wstring expandedIfNotEmpty(std::wstring text) {
-    if (!text.empty()) expandEnvironment(text);
-    return text;
 }
 
 }  // namespace
@@ -47,7 +42,7 @@ bool LauncherApp::assembleVmOptions() {
 
     TextList options{std::wstring(classPathOption) + classPath};
     for (const std::wstring& option :
-         splitVmParameters(settings.getString(L"Java Runtime Environment", L"Virtual Machine Parameters"))) {
+         splitVmParameters(settings.getString(runtimeSection, L"Virtual Machine Parameters"))) {
         addVmParameter(option, options);
     }
     for (std::wstring& option : options) {
@@ -55,13 +50,13 @@ bool LauncherApp::assembleVmOptions() {
         vmOptions_.push_back(toThreadAnsi(option));
     }
 
-    settings_.outputFile = expandedIfNotEmpty(settings.getString(applicationSection, L"Output File"));
+    settings_.outputFile = expandedEnvironment(settings.getString(applicationSection, L"Output File"));
     settings_.appendOutput = readSwitch(settings, outputAppendSwitch);
-    settings_.errorFile = expandedIfNotEmpty(settings.getString(applicationSection, L"Error File"));
+    settings_.errorFile = expandedEnvironment(settings.getString(applicationSection, L"Error File"));
     settings_.appendError = readSwitch(settings, errorAppendSwitch);
     if (!checkStreamRedirection()) return false;
 
-    settings_.extraArguments = expandedIfNotEmpty(settings.getString(applicationSection, L"Cmd"));
+    settings_.extraArguments = expandedEnvironment(settings.getString(applicationSection, L"Cmd"));
     TextList extra;
     splitArguments(settings_.extraArguments, extra);
     for (std::wstring& argument : extra) {
@@ -73,7 +68,7 @@ bool LauncherApp::assembleVmOptions() {
 std::wstring LauncherApp::assembleClassPath(const LayeredSettings& settings) {
     std::wstring classPath;
     TextList entries;
-    splitList(settings.getString(L"Class Path", L"Class Path"), classPathSeparator, entries);
+    splitList(settings.getString(classPathSection, L"Class Path"), classPathSeparator, entries);
     for (std::wstring& entry : entries) {
         expandEnvironment(entry);
         if (entry.find(L'*') != std::wstring::npos || !isAbsolutePath(entry)) {
