@@ -221,11 +221,11 @@ TEST_F(JavaAppTest, ExitCodesOfTheJavaProgram) {
         writeIni(std::string("Main Class=") + c.mainClass);
         const JavaRun run = app.run();
         EXPECT_EQ(run.exitCode, c.exitCode) << c.mainClass;
+        if (c.mainClass == std::string("zelt.test.Linger")) {
+            EXPECT_TRUE(run.report.has("linger.done")) << "the process outlived the lingering thread";
+            EXPECT_TRUE(run.report.has("destroy.waitingFor"));
+        }
     }
-    writeIni("Main Class=zelt.test.Linger");
-    const JavaRun linger = app.run();
-    EXPECT_TRUE(linger.report.has("linger.done")) << "the process outlived the lingering thread";
-    EXPECT_TRUE(linger.report.has("destroy.waitingFor"));
 }
 
 TEST_F(JavaAppTest, AServiceDestroysItsVmOnTheJvmThread) {

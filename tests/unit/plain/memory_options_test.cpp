@@ -40,8 +40,10 @@ TEST(MemoryOptions, FullWidthOfTheBuild) {
     if (sizeof(std::size_t) < 8) GTEST_SKIP() << "64-bit sizes only";
     const MemoryStatus big{std::size_t(64) * gib, 0};
     EXPECT_EQ(expanded(L"-Xmx50P", big), L"-Xmx33554432K");
-    // An absurd share wraps instead of overflowing.
-    EXPECT_NO_FATAL_FAILURE(expanded(L"-Xmx99999999999999999999999P", big));
+    // An absurd share wraps instead of overflowing (UBSan would stop here).
+    const std::wstring absurd = expanded(L"-Xmx99999999999999999999999P", big);
+    EXPECT_EQ(absurd.rfind(L"-Xmx", 0), 0u);
+    EXPECT_EQ(absurd.back(), L'K');
 }
 
 TEST(MemoryOptions, StackSizeOfXss) {
