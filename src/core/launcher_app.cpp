@@ -20,14 +20,14 @@ bool LauncherApp::init() {
     readCommandLine();
     if (!loadSettings()) return false;
     if (!setupSingleInstance()) return false;
-    if (settings_.instanceActive && !isPrimaryInstance_) return true;
+    if (instance_.isSecondary()) return true;
     applyWorkingDirectory();
     return locateRuntime();
 }
 
 int LauncherApp::run() {
     if (handOverToPair_) return runPairProduct();
-    if (settings_.instanceActive && !isPrimaryInstance_) return waitForPrimary();
+    if (instance_.isSecondary()) return waitForPrimary();
     return hostingRun();
 }
 

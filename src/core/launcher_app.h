@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/launcher_settings.h"
+#include "core/single_instance.h"
 #include "core/text.h"
 #include "jre/candidate_order.h"
 #include "jvm/jni_api.h"
@@ -121,7 +122,7 @@ private:
     TextList arguments_;
     HWND messageOwner_ = nullptr;
     std::vector<std::string> vmOptions_;
-    bool isPrimaryInstance_ = false;
+    SingleInstance instance_;
     std::size_t jvmStackSize_ = 0;
     bool handOverToPair_ = false;
     JniCreateJavaVmProc createJavaVm_ = nullptr;

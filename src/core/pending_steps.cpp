@@ -8,17 +8,6 @@
 
 namespace zelt {
 
-bool LauncherApp::setupSingleInstance() {
-    std::wstring path;
-    if (settings_.isService || !settingsFilePath(path)) return true;
-    const LayeredSettings settings(path, builtInSettingsText());
-    if (!readSwitch(settings, singleInstanceSwitch)) return true;
-    return notBuiltYet(L"run as a single instance");
-}
-
-int LauncherApp::runPairProduct() { return notBuiltYet(L"hand over to its paired launcher") ? 0 : -1; }
-int LauncherApp::waitForPrimary() { return notBuiltYet(L"hand over to a running instance") ? 0 : -1; }
-
 // No splash window yet: the launch goes on without one, as it does when the
 // splash cannot be shown.
 bool LauncherApp::startSplash() { return true; }

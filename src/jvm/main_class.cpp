@@ -77,6 +77,9 @@ bool LauncherApp::callMain() {
         return false;
     }
 
+    // Second starts that arrived while the VM was being created are served
+    // from here on.
+    instance_.setReady(vm_);
     (*env_)->CallStaticVoidMethod(env_, mainClass.get(), main, arguments.get());
     if ((*env_)->ExceptionOccurred(env_) != nullptr) handleUncaughtException();
     return true;

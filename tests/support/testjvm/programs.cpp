@@ -149,11 +149,29 @@ jvalue secondaryVoid(Invocation& call)
     return jvalue{};
 }
 
+// With -Dzelt.test.secondaryResult=arg0 the result is the first argument
+// read as a decimal number, so that each caller can expect its own answer.
+jint secondaryResult(Invocation& call)
+{
+    const std::string* setting = property("zelt.test.secondaryResult");
+    if (setting == nullptr || *setting != "arg0") {
+        return static_cast<jint>(propertyNumber("zelt.test.secondaryResult", 42));
+    }
+    Object* args = call.object(0);
+    if (args == nullptr || args->elements.empty() || args->elements[0] == nullptr) return -2;
+    jint number = 0;
+    for (char16_t unit : args->elements[0]->chars) {
+        if (unit < u'0' || unit > u'9') return -2;
+        number = number * 10 + (unit - u'0');
+    }
+    return number;
+}
+
 jvalue secondaryInt(Invocation& call)
 {
     recordSecondary(call, "int");
     jvalue value{};
-    value.i = static_cast<jint>(propertyNumber("zelt.test.secondaryResult", 42));
+    value.i = secondaryResult(call);
     return value;
 }
 
@@ -170,6 +188,7 @@ std::vector<ClassDefinition> programClassDefinitions()
          {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
         {"zelt/test/ReportInt", "java/lang/Object",
          {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryIntSignature, true, secondaryInt}}},
+        {"zelt/test/ReportOnly", "java/lang/Object", {{"main", mainSignature, true, reportMain}}},
         {"zelt/test/Thrower", "java/lang/Object", {{"main", mainSignature, true, throwerMain}}},
         {"zelt/test/Exit3", "java/lang/Object", {{"main", mainSignature, true, exit3Main}}},
         {"zelt/test/Abort", "java/lang/Object", {{"main", mainSignature, true, abortMain}}},

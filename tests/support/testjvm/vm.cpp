@@ -81,6 +81,19 @@ bool takeOption(VmState& state, int index, const JavaVMOption& option)
     return isRecognised(text);
 }
 
+// -Dzelt.test.holdCreate=NAME keeps the VM in its creation until the test
+// sets the named event (at most a minute, so that a broken test ends).
+void holdWhileEventUnset()
+{
+    const std::string* name = property("zelt.test.holdCreate");
+    if (name == nullptr || name->empty()) return;
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name->c_str());
+    if (event == nullptr) return;
+    report("create.held", "1");
+    WaitForSingleObject(event, 60000);
+    CloseHandle(event);
+}
+
 }  // namespace
 
 VmState& vm()
@@ -120,6 +133,7 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
         reportBytes("create.rejected", rejected);
         return finishCreate(JNI_EINVAL);
     }
+    holdWhileEventUnset();
     jint forced = static_cast<jint>(propertyNumber("zelt.test.createResult", 0));
     if (forced != JNI_OK) return finishCreate(forced);
 
