@@ -4,7 +4,6 @@
 
 #include "jvm/java_strings.h"
 #include "jvm/local_ref.h"
-#include "win/narrow_text.h"
 
 namespace zelt {
 namespace {
@@ -26,6 +25,17 @@ void describePending(JNIEnv* env) {
     if ((*env)->ExceptionCheck(env)) (*env)->ExceptionDescribe(env);
 }
 
+// FindClass takes the VM's modified UTF-8, which the VM itself makes from
+// the name, so that a class name outside any ANSI code page is found too.
+jclass findMainClass(JNIEnv* env, const std::wstring& name) {
+    const auto text = makeLocalRef(env, toJavaString(name, env));
+    const char* bytes = text ? (*env)->GetStringUTFChars(env, text.get(), nullptr) : nullptr;
+    if (bytes == nullptr) return nullptr;
+    const jclass found = (*env)->FindClass(env, bytes);
+    (*env)->ReleaseStringUTFChars(env, text.get(), bytes);
+    return found;
+}
+
 // The void form is looked up first; intForm tells which one was found.
 jmethodID findSecondaryMain(JNIEnv* env, jclass mainClass, bool& intForm) {
     intForm = false;
@@ -39,8 +49,7 @@ jmethodID findSecondaryMain(JNIEnv* env, jclass mainClass, bool& intForm) {
 // Calls secondaryMain and answers the secondary in every case; true when the
 // call ended without an exception.
 bool serve(JNIEnv* env, const HandOffRequest& request) {
-    const std::string className = toThreadAnsi(request.service->mainClass);
-    const auto mainClass = makeLocalRef(env, (*env)->FindClass(env, className.c_str()));
+    const auto mainClass = makeLocalRef(env, findMainClass(env, request.service->mainClass));
     bool intForm = false;
     const jmethodID method = mainClass ? findSecondaryMain(env, mainClass.get(), intForm) : nullptr;
     const auto arguments = makeLocalRef(env, method != nullptr ? toJavaStringArray(request.arguments, env) : nullptr);
