@@ -105,12 +105,20 @@ TEST_F(SingleInstanceTest, IntFormAnswersWithTheResultAndTheWorkerDetaches) {
 }
 
 TEST_F(SingleInstanceTest, ARequestThatCannotBeServedIsAnsweredMinusOne) {
-    writeIni("zelt.test.ReportOnly", staysRunning);
-    Process primary = startPrimary();
-    EXPECT_EQ(secondStart(L"x"), failedLaunch);
-    EXPECT_EQ(app.report().value("exception.described"), "java.lang.NoSuchMethodError")
-        << "the VM still prints what went wrong";
-    EXPECT_TRUE(primary.isRunning());
+    struct Case {
+        std::string_view mainClass;
+        std::string_view described;  // what the VM prints in the primary
+    };
+    for (const Case& c : {Case{"zelt.test.ReportOnly", "java.lang.NoSuchMethodError"},
+                          Case{"zelt.test.SecondaryThrows", "java.lang.IllegalStateException"}}) {
+        SCOPED_TRACE(c.mainClass);
+        DeleteFileW(app.reportPath().c_str());
+        writeIni(c.mainClass, staysRunning);
+        Process primary = startPrimary();
+        EXPECT_EQ(secondStart(L"x"), failedLaunch);
+        EXPECT_EQ(app.report().value("exception.described"), c.described) << "the VM still prints what went wrong";
+        EXPECT_TRUE(primary.isRunning());
+    }
 }
 
 TEST_F(SingleInstanceTest, SettingsThatLeaveItOffRunEveryStartInItsOwnVm) {

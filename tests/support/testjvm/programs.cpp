@@ -175,6 +175,14 @@ jvalue secondaryInt(Invocation& call)
     return value;
 }
 
+jvalue secondaryThrows(Invocation& call)
+{
+    recordSecondary(call, "int");
+    throwNew(call.thread, "java/lang/IllegalStateException", u"thrown by secondaryMain",
+             "zelt.test.SecondaryThrows.secondaryMain(SecondaryThrows.java)");
+    return jvalue{};
+}
+
 constexpr const char* mainSignature = "([Ljava/lang/String;)V";
 constexpr const char* secondaryVoidSignature = "([Ljava/lang/String;)V";
 constexpr const char* secondaryIntSignature = "([Ljava/lang/String;)I";
@@ -189,6 +197,8 @@ std::vector<ClassDefinition> programClassDefinitions()
         {"zelt/test/ReportInt", "java/lang/Object",
          {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryIntSignature, true, secondaryInt}}},
         {"zelt/test/ReportOnly", "java/lang/Object", {{"main", mainSignature, true, reportMain}}},
+        {"zelt/test/SecondaryThrows", "java/lang/Object",
+         {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryIntSignature, true, secondaryThrows}}},
         {"zelt/test/Thrower", "java/lang/Object", {{"main", mainSignature, true, throwerMain}}},
         {"zelt/test/Exit3", "java/lang/Object", {{"main", mainSignature, true, exit3Main}}},
         {"zelt/test/Abort", "java/lang/Object", {{"main", mainSignature, true, abortMain}}},
