@@ -86,6 +86,8 @@ std::wstring LauncherApp::assembleClassPath(const LayeredSettings& settings) {
 }
 
 void LauncherApp::resolveClassPathEntry(const std::wstring& entry, std::wstring& classPath) {
+    // An empty entry names nothing, not the executable's folder.
+    if (entry.empty()) return;
     std::wstring pattern = entry;
     if (!isAbsolutePath(entry)) {
         std::wstring executable;
