@@ -94,8 +94,6 @@ private:
     void addVmParameter(std::wstring option, TextList& options);
     std::size_t defaultThreadStackSize();
     bool createVm();
-    // False (after its message) when the settings ask for output files.
-    bool checkStreamRedirection();
     void redirectStandardStreams();
     void destroyVm();
     bool invokeMainClass();

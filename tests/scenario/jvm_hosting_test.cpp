@@ -267,8 +267,6 @@ TEST_F(JavaAppTest, EveryFailureShowsItsMessageAndEndsWithMinusOne) {
 TEST_F(JavaAppTest, SettingsThatThisBuildCannotHonourStopTheLaunchAndSaySo) {
     writeIni("Main Class=zelt.test.Report", "Single Instance=yes");
     EXPECT_EQ(failingLaunchMessage(), L"This build of the launcher cannot run as a single instance yet.");
-    writeIni("Main Class=zelt.test.Report", "Output File=%TEMP%\\out.log");
-    EXPECT_EQ(failingLaunchMessage(), L"This build of the launcher cannot send the Java program's output to a file yet.");
 
     // Only the exact word turns single instance on; a service never has it.
     writeIni("Main Class=zelt.test.Report", "Single Instance=Yes");
