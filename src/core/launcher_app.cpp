@@ -9,6 +9,13 @@
 #include "win/string_table.h"
 
 namespace zelt {
+namespace {
+
+// The exit code of a program whose main method threw, as the java command
+// gives it; returned once the last non-daemon thread has ended.
+constexpr int uncaughtExceptionExit = 1;
+
+}  // namespace
 
 LauncherApp::~LauncherApp() {
     // A windowed Java program keeps the process here until its last
@@ -48,7 +55,8 @@ int LauncherApp::hostingRun() {
         // the outcome is the same.
         code = static_cast<DWORD>(jvmThreadBody());
     }
-    return code == 0 ? 0 : -1;
+    if (code != 0) return -1;
+    return mainThrew_ ? uncaughtExceptionExit : 0;
 }
 
 DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {

@@ -125,6 +125,9 @@ private:
     JniCreateJavaVmProc createJavaVm_ = nullptr;
     JniGetDefaultJavaVmInitArgsProc getDefaultJavaVmInitArgs_ = nullptr;
     JvmFindClassFromBootLoaderProc findClassFromBootLoader_ = nullptr;
+    // main ended with an exception that did not stop the program: the
+    // process then ends with 1, as a failure.
+    bool mainThrew_ = false;
 };
 
 }  // namespace zelt

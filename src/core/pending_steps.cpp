@@ -23,8 +23,4 @@ int LauncherApp::waitForPrimary() { return notBuiltYet(L"hand over to a running 
 // splash cannot be shown.
 bool LauncherApp::startSplash() { return true; }
 
-// No exception dialog yet: the exception stays pending and the VM prints it,
-// as it does without "Failure Check".
-void LauncherApp::handleUncaughtException() {}
-
 }  // namespace zelt

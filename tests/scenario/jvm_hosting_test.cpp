@@ -215,7 +215,7 @@ TEST_F(JavaAppTest, ExitCodesOfTheJavaProgram) {
     } cases[] = {
         {"zelt.test.Exit3", 3},
         {"zelt.test.Linger", 0},   // the shutdown waits for its non-daemon thread
-        {"zelt.test.Thrower", 0},  // printed by the VM, no dialog without Failure Check
+        {"zelt.test.Thrower", 1},  // printed by the VM, no dialog without Failure Check
     };
     for (const auto& c : cases) {
         writeIni(std::string("Main Class=") + c.mainClass);
