@@ -45,14 +45,17 @@ std::wstring describeException(jthrowable exception, JNIEnv* env) {
 
     const auto exceptionClass = makeLocalRef(env, (*env)->GetObjectClass(env, exception));
     if (!exceptionClass) return failed(env);
-    const jmethodID print = (*env)->GetMethodID(env, exceptionClass.get(), "printStackTrace", "(Ljava/io/PrintStream;)V");
+    const jmethodID print =
+        (*env)->GetMethodID(env, exceptionClass.get(), "printStackTrace", "(Ljava/io/PrintStream;)V");
     if (print == nullptr) return failed(env);
     (*env)->CallVoidMethod(env, exception, print, printer.get());
     describePending(env);
 
-    const jmethodID toText = (*env)->GetMethodID(env, bufferClass.get(), "toString", "(Ljava/lang/String;)Ljava/lang/String;");
+    const jmethodID toText =
+        (*env)->GetMethodID(env, bufferClass.get(), "toString", "(Ljava/lang/String;)Ljava/lang/String;");
     if (toText == nullptr) return failed(env);
-    const auto text = makeLocalRef(env, static_cast<jstring>((*env)->CallObjectMethod(env, buffer.get(), toText, charset.get())));
+    const auto text =
+        makeLocalRef(env, static_cast<jstring>((*env)->CallObjectMethod(env, buffer.get(), toText, charset.get())));
     describePending(env);
     return fromJavaString(text.get(), env);
 }

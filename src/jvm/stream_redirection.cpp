@@ -91,7 +91,8 @@ bool StreamRedirection::redirectStream(const std::wstring& name, bool append, St
     const jmethodID openFile = (*env_)->GetMethodID(env_, fileClass.get(), "<init>", "(Ljava/lang/String;Z)V");
     if (openFile == nullptr) return false;
     const jboolean appendFlag = append ? JNI_TRUE : JNI_FALSE;
-    const auto file = makeLocalRef(env_, (*env_)->NewObject(env_, fileClass.get(), openFile, javaName.get(), appendFlag));
+    const auto file =
+        makeLocalRef(env_, (*env_)->NewObject(env_, fileClass.get(), openFile, javaName.get(), appendFlag));
     if (!file) return false;
 
     const auto printClass = makeLocalRef(env_, (*env_)->FindClass(env_, "java/io/PrintStream"));

@@ -53,8 +53,7 @@ void placeControls(HWND window, const Layout& layout) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
-LRESULT CALLBACK layoutProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                 DWORD_PTR data) {
+LRESULT CALLBACK layoutProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     Layout& layout = *reinterpret_cast<Layout*>(data);
     switch (message) {
     case WM_SIZE: {

@@ -106,8 +106,7 @@ TEST_F(ExceptionDialogTest, ShowsTheStackTraceReadOnlyAndIgnoreLetsTheOtherThrea
 }
 
 TEST_F(ExceptionDialogTest, ShowsNonLatinMessagesAsWritten) {
-    Process run =
-        app.launch({.arguments = L"\"\x041E\x0448\x0438\x0431\x043A\x0430 \x0444\x0430\x0439\x043B\x0430\""});
+    Process run = app.launch({.arguments = L"\"\x041E\x0448\x0438\x0431\x043A\x0430 \x0444\x0430\x0439\x043B\x0430\""});
     auto dialog = launchToDialog(run);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(firstLine(dialog->controlText(stackTrace)),
@@ -162,14 +161,14 @@ TEST_F(ExceptionDialogTest, ResizingMovesAndGrowsEachControlByTheTable) {
     constexpr LONG dx = 90;
     constexpr LONG dy = 60;
     const SIZE openedSize = sizeOf(opened);
-    SetWindowPos(window, nullptr, 0, 0, openedSize.cx + dx, openedSize.cy + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, openedSize.cx + dx, openedSize.cy + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(dialog->sync());
 
     // {left, top, width, height} changes of each control.
     const std::map<int, std::array<LONG, 4>> expected{
-        {groupBox, {0, 0, dx, dy}}, {intro, {0, 0, dx, 0}},    {stackTrace, {0, 0, dx, dy}},
-        {hint, {0, dy, dx, 0}},     {warning, {0, dy, dx, 0}}, {IDOK, {dx, dy, 0, 0}},
-        {IDCANCEL, {dx, dy, 0, 0}},
+        {groupBox, {0, 0, dx, dy}}, {intro, {0, 0, dx, 0}}, {stackTrace, {0, 0, dx, dy}}, {hint, {0, dy, dx, 0}},
+        {warning, {0, dy, dx, 0}},  {IDOK, {dx, dy, 0, 0}}, {IDCANCEL, {dx, dy, 0, 0}},
     };
     for (const int id : ids) {
         SCOPED_TRACE(id);
@@ -193,7 +192,8 @@ TEST_F(ExceptionDialogTest, ResizingMovesAndGrowsEachControlByTheTable) {
     EXPECT_EQ(gripRect.bottom, client.bottom);
 
     // No smaller than it opened.
-    SetWindowPos(window, nullptr, 0, 0, openedSize.cx / 2, openedSize.cy / 2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, openedSize.cx / 2, openedSize.cy / 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(dialog->sync());
     const SIZE shrunk = sizeOf(dialog->screenRect());
     EXPECT_EQ(shrunk.cx, openedSize.cx);

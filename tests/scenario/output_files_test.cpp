@@ -33,9 +33,10 @@ protected:
         for (std::size_t at = section.find("{app}"); at != std::string::npos; at = section.find("{app}", at)) {
             section.replace(at, 5, folder);
         }
-        app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
-                              "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\n" +
-                              section);
+        app.folder().writeIni(
+            "[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
+            "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\n" +
+            section);
     }
     std::string file(std::wstring_view relative) const { return app.folder().readFile(relative).value_or("<none>"); }
     // A run whose launcher output goes to files of its own, so that the test
@@ -53,30 +54,27 @@ protected:
 };
 
 TEST_F(OutputFilesTest, EachCaseWritesWhatTheProgramPrintedToItsFiles) {
+    const std::string out(outLine);
+    const std::string err(errLine);
+    using Files = std::vector<std::pair<std::wstring, std::string>>;  // file below the app folder, its content
     const struct {
         const char* name;
         const char* settings;
-        const wchar_t* outFile;  // null: not checked
-        std::string outContent;
-        const wchar_t* errFile;
-        std::string errContent;
+        Files files;
     } cases[] = {
-        {"replace", "Output File={app}old.txt\r\nError File={app}olderr.txt", L"old.txt", std::string(outLine),
-         L"olderr.txt", std::string(errLine)},
+        {"replace", "Output File={app}old.txt\r\nError File={app}olderr.txt",
+         Files{{L"old.txt", out}, {L"olderr.txt", err}}},
         {"append", "Output File={app}old.txt\r\nOutput Append=yes\r\nError File={app}olderr.txt\r\nError Append=yes",
-         L"old.txt", "before\r\n" + std::string(outLine), L"olderr.txt", "before\r\n" + std::string(errLine)},
+         Files{{L"old.txt", "before\r\n" + out}, {L"olderr.txt", "before\r\n" + err}}},
         // "yes" only in its exact spelling appends.
-        {"append needs yes", "Output File={app}old.txt\r\nOutput Append=Yes", L"old.txt", std::string(outLine),
-         nullptr, {}},
+        {"append needs yes", "Output File={app}old.txt\r\nOutput Append=Yes", Files{{L"old.txt", out}}},
         {"time stamp", "Output File={app}run_%yyyy-MM-dd_HH.mm.ss.L%.log\r\nError File={app}err_%HH.mm.ss.L%.log",
-         L"run_2024-03-07_15.05.09.42.log", std::string(outLine), L"err_15.05.09.42.log", std::string(errLine)},
-        {"folders created", "Output File={app}new\\sub\\out.txt", L"new\\sub\\out.txt", std::string(outLine),
-         nullptr, {}},
-        {"one file for both", "Output File={app}both.txt\r\nOutput Append=yes\r\nError File={app}both.txt\r\n"
-                              "Error Append=yes",
-         L"both.txt", std::string(outLine) + std::string(errLine), nullptr, {}},
-        {"expanded, no time stamp", "Output File=%ZELT_SCENARIO_LOGS%\\app.log", L"logs\\app.log",
-         std::string(outLine), nullptr, {}},
+         Files{{L"run_2024-03-07_15.05.09.42.log", out}, {L"err_15.05.09.42.log", err}}},
+        {"folders created", "Output File={app}new\\sub\\out.txt", Files{{L"new\\sub\\out.txt", out}}},
+        {"one file for both",
+         "Output File={app}both.txt\r\nOutput Append=yes\r\nError File={app}both.txt\r\nError Append=yes",
+         Files{{L"both.txt", out + err}}},
+        {"expanded, no time stamp", "Output File=%ZELT_SCENARIO_LOGS%\\app.log", Files{{L"logs\\app.log", out}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,11 +83,8 @@ TEST_F(OutputFilesTest, EachCaseWritesWhatTheProgramPrintedToItsFiles) {
         writeIni(c.settings);
         const JavaRun run = runCapturing({{L"ZELT_SCENARIO_LOGS", app.folder().path(L"logs")}});
         EXPECT_EQ(run.exitCode, 0u);
-        if (c.outFile != nullptr) {
-            EXPECT_EQ(file(c.outFile), c.outContent);
-        }
-        if (c.errFile != nullptr) {
-            EXPECT_EQ(file(c.errFile), c.errContent);
+        for (const auto& [name, content] : c.files) {
+            EXPECT_EQ(file(name), content) << toUtf8(name);
         }
         EXPECT_FALSE(run.report.has("exception.described")) << run.report.value("exception.described");
     }
@@ -99,8 +94,10 @@ TEST_F(OutputFilesTest, TheOutputStreamIsOpenedFirstAndOnlyTheNamedStreamsChange
     writeIni("Output File={app}both.txt\r\nError File={app}both.txt\r\nError Append=yes");
     JavaRun run = runCapturing();
     const auto& lines = run.report.lines();
-    const auto out = std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.first == "stream.out"; });
-    const auto err = std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.first == "stream.err"; });
+    const auto out =
+        std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.first == "stream.out"; });
+    const auto err =
+        std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.first == "stream.err"; });
     ASSERT_NE(out, lines.end());
     ASSERT_NE(err, lines.end());
     EXPECT_LT(out - lines.begin(), err - lines.begin());
