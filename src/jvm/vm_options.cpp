@@ -54,7 +54,6 @@ bool LauncherApp::assembleVmOptions() {
     settings_.appendOutput = readSwitch(settings, outputAppendSwitch);
     settings_.errorFile = expandedEnvironment(settings.getString(applicationSection, L"Error File"));
     settings_.appendError = readSwitch(settings, errorAppendSwitch);
-    if (!checkStreamRedirection()) return false;
 
     settings_.extraArguments = expandedEnvironment(settings.getString(applicationSection, L"Cmd"));
     TextList extra;
