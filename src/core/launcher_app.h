@@ -96,8 +96,6 @@ private:
     void addVmParameter(std::wstring option, TextList& options);
     std::size_t defaultThreadStackSize();
     bool createVm();
-    // False (after its message) when the settings ask for output files.
-    bool checkStreamRedirection();
     void redirectStandardStreams();
     void destroyVm();
     bool invokeMainClass();
@@ -111,10 +109,6 @@ private:
     int runJvmThread(bool stackSizeAskedFor);
     static DWORD WINAPI jvmThreadMain(void* app);
     int jvmThreadBody();
-
-    // A step that is not part of this build yet: the launch fails rather than
-    // pretending to succeed.
-    bool notBuiltYet(std::wstring_view step);
 
     void showError(std::wstring_view text) const;
     void showFormattedError(unsigned formatId, std::initializer_list<std::wstring_view> texts,
@@ -133,6 +127,9 @@ private:
     JniCreateJavaVmProc createJavaVm_ = nullptr;
     JniGetDefaultJavaVmInitArgsProc getDefaultJavaVmInitArgs_ = nullptr;
     JvmFindClassFromBootLoaderProc findClassFromBootLoader_ = nullptr;
+    // main ended with an exception that did not stop the program: the
+    // process then ends with 1, as a failure.
+    bool mainThrew_ = false;
 };
 
 }  // namespace zelt
