@@ -99,9 +99,12 @@ TEST_F(SingleInstanceTest, IntFormAnswersWithTheResultAndTheWorkerDetaches) {
     EXPECT_EQ(report.secondaryArguments(1), (Arguments{u"1234", u"more"}));
     const std::string worker = report.value("secondary.1.thread");
     const auto attached = report.values("attach");
-    const auto detached = report.values("detach");
     EXPECT_NE(std::find(attached.begin(), attached.end(), worker), attached.end());
-    EXPECT_NE(std::find(detached.begin(), detached.end(), worker), detached.end());
+    // The answer goes before the detach.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto detached = app.report().values("detach");
+        return std::find(detached.begin(), detached.end(), worker) != detached.end();
+    }));
 }
 
 TEST_F(SingleInstanceTest, ARequestThatCannotBeServedIsAnsweredMinusOne) {
@@ -156,7 +159,11 @@ TEST_F(SingleInstanceTest, AStartDuringTheVmCreationIsServedOnceMainIsAboutToRun
     const auto position = [&](std::string_view key) {
         return std::find_if(lines.begin(), lines.end(), [&](const auto& line) { return line.first == key; });
     };
-    EXPECT_LT(position("main.class"), position("secondary.call"));
+    // The event is set just before main is called, so secondaryMain may run
+    // alongside main's start; what the JVM thread reports last before the
+    // event, the support class's check of the main class, comes first.
+    ASSERT_NE(position("helper.found"), lines.end());
+    EXPECT_LT(position("helper.found"), position("secondary.call"));
 }
 
 TEST_F(SingleInstanceTest, ManySecondStartsAtOnceEachGetTheirOwnAnswer) {
