@@ -11,9 +11,11 @@
 namespace zelt {
 
 LauncherApp::~LauncherApp() {
+    closeNativeSplash();
     // A windowed Java program keeps the process here until its last
     // non-daemon thread has ended.
     destroyVm();
+    splashCloseAction_.runAndClear();
 }
 
 bool LauncherApp::init() {
@@ -48,7 +50,10 @@ int LauncherApp::hostingRun() {
         // the outcome is the same.
         code = static_cast<DWORD>(jvmThreadBody());
     }
-    return code == 0 ? 0 : -1;
+    if (code == 0) return 0;
+    // The runtime's splash goes at once; the shutdown may wait long.
+    splashCloseAction_.runAndClear();
+    return -1;
 }
 
 DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {

@@ -78,7 +78,11 @@ bool LauncherApp::callMain() {
     }
 
     (*env_)->CallStaticVoidMethod(env_, mainClass.get(), main, arguments.get());
-    if ((*env_)->ExceptionOccurred(env_) != nullptr) handleUncaughtException();
+    if ((*env_)->ExceptionOccurred(env_) != nullptr) {
+        // The program has failed: its splash must not stay over what follows.
+        closeNativeSplash();
+        handleUncaughtException();
+    }
     return true;
 }
 
