@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/text.h"
 #include "splash/splash_placement.h"
 #include "win/directory_search.h"
 #include "win/dll_loading.h"
@@ -22,12 +23,6 @@ Procedure exported(HMODULE library, const char* name) {
     return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(exportedProcedure(library, name, ignored)));
 }
 
-// The text before the last "\", empty when there is none.
-std::wstring folderOf(const std::wstring& path) {
-    const size_t slash = path.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::wstring findSplashLibrary(const std::wstring& jvmLibraryPath) {
@@ -39,8 +34,8 @@ std::wstring findSplashLibrary(const std::wstring& jvmLibraryPath) {
 bool startJavaSplash(const std::wstring& libraryPath, const std::wstring& imagePath,
                      const std::wstring& jvmLibraryPath, SplashCloseAction& closeAction) {
     // Both folders stay in the DLL search path for good, as the library does.
-    for (const std::wstring& folder : {folderOf(libraryPath), folderOf(jvmLibraryPath)}) {
-        if (!folder.empty()) addDllFolder(folder);
+    for (const std::wstring* path : {&libraryPath, &jvmLibraryPath}) {
+        if (path->find(L'\\') != std::wstring::npos) addDllFolder(cutAtLastBackslash(*path));
     }
     DWORD error = 0;
     const HMODULE library = loadLibraryWithDefaultSearch(libraryPath, error);

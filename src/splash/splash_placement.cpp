@@ -1,13 +1,11 @@
 #include "splash/splash_placement.h"
 
+#include "core/text.h"
+
 namespace zelt {
 
 std::wstring splashLibraryCandidate(const std::wstring& jvmLibraryPath) {
-    std::wstring folder = jvmLibraryPath;
-    for (int level = 0; level < 2; ++level) {
-        const size_t slash = folder.rfind(L'\\');
-        if (slash != std::wstring::npos) folder.erase(slash);
-    }
+    std::wstring folder = cutAtLastBackslash(cutAtLastBackslash(jvmLibraryPath));
     if (folder.empty()) return {};
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     return folder + splashLibraryName;

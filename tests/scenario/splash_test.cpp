@@ -376,10 +376,9 @@ TEST_F(SplashTest, HugeImageKeepsOnlyItsBitmap) {
     ASSERT_TRUE(splash);
     ASSERT_TRUE(splash->sync());
     const RECT rect = splash->screenRect();
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    ASSERT_TRUE(GetProcessMemoryInfo(process.handle(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                     sizeof counters));
+    ASSERT_TRUE(GetProcessMemoryInfo(process.handle(), &counters, sizeof counters));
     release();
     EXPECT_EQ(process.waitForExit(), 0u);
     // Either the bitmap was made (8000 x 8000 at 4 bytes a pixel) or the
@@ -391,8 +390,12 @@ TEST_F(SplashTest, HugeImageKeepsOnlyItsBitmap) {
     } else {
         EXPECT_EQ(rect.right - rect.left, 0);
     }
+    // Decoding takes as much again for a while; what stays is the bitmap and
+    // the launcher's few megabytes (Wine reports commit as PagefileUsage).
     const SIZE_T bitmapBytes = drawn ? SIZE_T{8000} * 8000 * 4 : 0;
-    EXPECT_LT(counters.PrivateUsage, bitmapBytes + SIZE_T{160} * 1024 * 1024);
+    const SIZE_T slack = SIZE_T{100} * 1024 * 1024;
+    EXPECT_LT(counters.PagefileUsage, bitmapBytes + slack);
+    EXPECT_LT(counters.WorkingSetSize, bitmapBytes + slack);
 }
 
 }  // namespace
