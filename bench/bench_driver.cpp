@@ -14,8 +14,10 @@
 //   keys   - no JRE Path: the runtime is found among N version keys under
 //            HKLM\Software\JavaSoft\JRE, all with JavaHome at the runtime
 //   both   - the wildcard and the registry keys together
-//   splash - as plain, with a 400 x 300 splash image: also the time from
-//            process start to the splash window on screen
+//   splash - as plain, with a 400 x 300 splash image; and in runs of their
+//            own, whose VM creation waits until the driver has seen the
+//            splash (-Dzelt.test.holdEvent), the time from process start to
+//            the splash window on screen
 // The host is given the very class path the launcher gave the VM (read from
 // the report of a probe run), so that the VM's own work is the same for both.
 //
@@ -220,7 +222,6 @@ struct Sample {
     double loadedToCreate = 0;  // ms, jvm.dll loaded -> JNI_CreateJavaVM entered
     double createToMain = 0;    // ms, JNI_CreateJavaVM entered -> main entered
     double peakWorkingSetMb = 0;
-    double startToSplash = 0;   // ms, process start -> splash window shown (splash case, launcher)
 };
 
 long long ticksOf(const FILETIME& time)
@@ -239,10 +240,11 @@ public:
     const std::wstring& reportPath() const { return report_; }
 
     // Runs the child to its end and reads what the test runtime recorded.
-    // With splashShownAt, also watches for the launcher's splash window and
-    // notes the system time at which it was first seen visible: it is painted
-    // right after it is shown, on the same thread.
-    zelt::testjvm::TestReport run(long long& createdAt, long long* splashShownAt = nullptr) const
+    // With splashShownAt, also watches for the launcher's splash window,
+    // notes the system time at which it was first seen visible (it is painted
+    // right after it is shown, on the same thread) and then sets release.
+    zelt::testjvm::TestReport run(long long& createdAt, long long* splashShownAt = nullptr,
+                                  HANDLE release = nullptr) const
     {
         DeleteFileW(report_.c_str());
         SetEnvironmentVariableW(L"ZELT_TESTJVM_REPORT", report_.c_str());
@@ -264,7 +266,7 @@ public:
         CloseHandle(nul);
         if (!started) fail(L"cannot start " + exe_, startError);
         CloseHandle(process.hThread);
-        const DWORD waited = splashShownAt != nullptr ? watchForSplash(process, *splashShownAt)
+        const DWORD waited = splashShownAt != nullptr ? watchForSplash(process, *splashShownAt, release)
                                                       : WaitForSingleObject(process.hProcess, runTimeoutMs);
         if (waited != WAIT_OBJECT_0) {
             TerminateProcess(process.hProcess, 1);
@@ -290,11 +292,10 @@ public:
         return report;
     }
 
-    Sample sample(bool watchSplash = false) const
+    Sample sample() const
     {
         long long createdAt = 0;
-        long long splashShownAt = 0;
-        const zelt::testjvm::TestReport report = run(createdAt, watchSplash ? &splashShownAt : nullptr);
+        const zelt::testjvm::TestReport report = run(createdAt);
         const long long loaded = report.number("timing.loaded");
         const long long create = report.number("timing.createEntered");
         const long long main = report.number("timing.mainEntered");
@@ -304,14 +305,23 @@ public:
         s.loadedToCreate = static_cast<double>(create - loaded) / ticksPerMs;
         s.createToMain = static_cast<double>(main - create) / ticksPerMs;
         s.peakWorkingSetMb = static_cast<double>(report.number("timing.peakWorkingSet", 0)) / (1024.0 * 1024.0);
-        if (watchSplash) s.startToSplash = static_cast<double>(splashShownAt - createdAt) / ticksPerMs;
         return s;
+    }
+
+    // A run whose VM waits for release: ms from process start to the splash.
+    double splashSample(HANDLE release) const
+    {
+        ResetEvent(release);
+        long long createdAt = 0;
+        long long shownAt = 0;
+        run(createdAt, &shownAt, release);
+        return static_cast<double>(shownAt - createdAt) / ticksPerMs;
     }
 
 private:
     // Waits for the process like WaitForSingleObject, looking for its splash
     // window every millisecond or so meanwhile.
-    static DWORD watchForSplash(const PROCESS_INFORMATION& process, long long& shownAt)
+    static DWORD watchForSplash(const PROCESS_INFORMATION& process, long long& shownAt, HANDLE release)
     {
         const ULONGLONG end = GetTickCount64() + runTimeoutMs;
         for (;;) {
@@ -326,6 +336,7 @@ private:
                     FILETIME now;
                     GetSystemTimePreciseAsFileTime(&now);
                     shownAt = ticksOf(now);
+                    SetEvent(release);
                     break;
                 }
             }
@@ -428,6 +439,7 @@ struct CaseResult {
     Case what;
     std::size_t classPathEntries = 0;
     std::vector<Sample> samples[exeCount];
+    std::vector<double> startToSplash;  // ms, splash case: process start -> splash on screen
 
     bool has(Exe exe) const { return !samples[exe].empty(); }
     template <typename Field>
@@ -439,7 +451,7 @@ struct CaseResult {
 
 constexpr double workingSetTargetMb = 2.0;
 
-std::string iniFor(const Case& c, const std::wstring& runtimeHome)
+std::string iniFor(const Case& c, const std::wstring& runtimeHome, const std::string& vmParameters = {})
 {
     std::string ini = "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\n";
     if (c.registry) {
@@ -447,6 +459,7 @@ std::string iniFor(const Case& c, const std::wstring& runtimeHome)
     } else {
         ini += "JRE Path=" + narrow(runtimeHome, CP_ACP) + "\r\n";
     }
+    if (!vmParameters.empty()) ini += "Virtual Machine Parameters=" + vmParameters + "\r\n";
     ini += "[Class Path]\r\nClass Path=app.jar";
     if (c.wildcard) ini += ";lib\\*.jar";
     ini += "\r\n";
@@ -484,7 +497,23 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
     std::optional<RegisteredRuntimes> registered;
     if (c.registry) registered.emplace(settings.keys, runtimeHome);
 
-    CaseResult result{c, 0, {}};
+    CaseResult result{c, 0, {}, {}};
+    // The splash case's held runs: an app folder of their own, whose VM waits
+    // until the driver has seen the splash.
+    const std::string holdName = "ZeltBenchSplash" + std::to_string(GetCurrentProcessId());
+    HANDLE hold = nullptr;
+    std::optional<Child> held;
+    if (c.splash) {
+        hold = CreateEventA(nullptr, TRUE, FALSE, holdName.c_str());
+        const std::wstring heldFolder = folder + L"-held";
+        makeFolder(heldFolder);
+        copyFile(settings.launcher, heldFolder + L"\\Bench.exe");
+        writeFile(heldFolder + L"\\Bench.ini", iniFor(c, runtimeHome, "-Dzelt.test.holdEvent=" + holdName));
+        writeFile(heldFolder + L"\\app.jar", "PK");
+        writeFile(heldFolder + L"\\splash.bmp", splashBmp());
+        held.emplace(heldFolder + L"\\Bench.exe", quoted(heldFolder + L"\\Bench.exe"), heldFolder,
+                     heldFolder + L"\\report-held.txt");
+    }
     std::vector<std::optional<Child>> children(exeCount);
     children[launcherExe].emplace(exe, quoted(exe), folder, folder + L"\\report-launcher.txt");
 
@@ -524,9 +553,11 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
     for (int i = 0; i < settings.runs; ++i) {
         for (int k = 0; k < exeCount; ++k) {
             const int which = (i + k) % exeCount;
-            if (children[which]) result.samples[which].push_back(children[which]->sample(c.splash && which == launcherExe));
+            if (children[which]) result.samples[which].push_back(children[which]->sample());
         }
+        if (held) result.startToSplash.push_back(held->splashSample(hold));
     }
+    if (hold != nullptr) CloseHandle(hold);
     return result;
 }
 
@@ -537,7 +568,7 @@ void printSplashResults(const std::vector<CaseResult>& results, bool& allMet)
     };
     const auto splash = find("splash");
     if (splash == results.end()) return;
-    const std::vector<double> shown = column(splash->samples[launcherExe], &Sample::startToSplash);
+    const std::vector<double>& shown = splash->startToSplash;
     std::printf("\nSplash (%dx%d BMP): process start to the window on screen, median %.2f ms (p25..p75 %.2f..%.2f)\n",
                 splashWidth, splashHeight, ::median(shown), quantile(shown, 0.25), quantile(shown, 0.75));
     if (splash->has(guiHostExe)) {
