@@ -88,6 +88,7 @@ private:
 
     // Hosting steps.
     void prepareEnvironment();
+    void addSystemPathToDllSearch();
     bool startSplash();
     // Ends the native splash's thread and drops its window; safe to call
     // when none is shown, and from the JVM thread.
@@ -109,7 +110,11 @@ private:
     bool callMain();
     jclass loadMainClassWithSupportClass();
     jclass loadMainClassPlainly();
+    // The static main method; null after its message.
+    jmethodID findMainMethod(jclass mainClass);
     void handleUncaughtException();
+    // Runs jvmThreadBody on a thread with jvmStackSize_; its result.
+    int runJvmThread(bool stackSizeAskedFor);
     static DWORD WINAPI jvmThreadMain(void* app);
     int jvmThreadBody();
 

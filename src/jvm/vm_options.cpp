@@ -24,7 +24,7 @@ MemoryStatus currentMemoryStatus() {
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
     GlobalMemoryStatusEx(&status);
-    return {static_cast<std::size_t>(status.ullTotalPhys), static_cast<std::size_t>(status.ullAvailVirtual)};
+    return {status.ullTotalPhys, status.ullAvailVirtual};
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ bool LauncherApp::assembleVmOptions() {
     }
     for (std::wstring& option : options) {
         expandEnvironment(option);
-        vmOptions_.push_back(toThreadAnsi(option));
+        vmOptions_.push_back(toAnsi(option));
     }
 
     settings_.outputFile = expandedEnvironment(settings.getString(applicationSection, L"Output File"));
@@ -90,7 +90,10 @@ void LauncherApp::resolveClassPathEntry(const std::wstring& entry, std::wstring&
     if (!isAbsolutePath(entry)) {
         std::wstring executable;
         if (!executablePath(executable)) return;
-        pattern = cutAtLastBackslash(executable) + L"\\" + entry;
+        // "." and ".." are resolved first: a directory search for "folder\."
+        // finds the folder under its own name, which appended to "folder"
+        // names a path that does not exist.
+        pattern = resolveDotSegments(cutAtLastBackslash(executable) + L"\\" + entry);
     }
     const std::wstring folder = cutAtLastBackslash(pattern);
     for (const std::wstring& name : matchingNames(pattern)) classPath += folder + L"\\" + name + L";";
@@ -99,7 +102,7 @@ void LauncherApp::resolveClassPathEntry(const std::wstring& entry, std::wstring&
 void LauncherApp::addVmParameter(std::wstring option, TextList& options) {
     unquoteOption(option);
     if (isRelativeMemoryOption(option)) expandRelativeMemoryOption(option, currentMemoryStatus());
-    if (option.compare(0, 4, L"-Xss") == 0) jvmStackSize_ = stackSizeFromOption(option);
+    if (option.compare(0, 4, L"-Xss") == 0) jvmStackSize_ = static_cast<std::size_t>(stackSizeFromOption(option));
     options.push_back(std::move(option));
 }
 

@@ -51,7 +51,9 @@ bool startJavaSplash(const std::wstring& libraryPath, const std::wstring& imageP
     }
     if (init == nullptr || loadFile == nullptr || setFileJarName == nullptr) return false;
 
-    const std::string narrowImage = toThreadAnsi(imagePath);
+    // The library opens the file with the ANSI functions, which read the
+    // process's code page.
+    const std::string narrowImage = toAnsi(imagePath);
     init();
     loadFile(narrowImage.c_str());
     setFileJarName(narrowImage.c_str(), "");
