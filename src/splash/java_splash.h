@@ -16,10 +16,6 @@ namespace zelt {
 bool startJavaSplash(const std::wstring& libraryPath, const std::wstring& imagePath,
                      const std::wstring& jvmLibraryPath, SplashCloseAction& closeAction);
 
-}  // namespace zelt
-
-namespace zelt {
-
 // The runtime's splash library two folders above its JVM library, when a file
 // or folder of that name exists there; empty otherwise.
 std::wstring findSplashLibrary(const std::wstring& jvmLibraryPath);
