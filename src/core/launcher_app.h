@@ -102,8 +102,6 @@ private:
     void addVmParameter(std::wstring option, TextList& options);
     std::size_t defaultThreadStackSize();
     bool createVm();
-    // False (after its message) when the settings ask for output files.
-    bool checkStreamRedirection();
     void redirectStandardStreams();
     void destroyVm();
     bool invokeMainClass();
@@ -141,6 +139,9 @@ private:
     JniCreateJavaVmProc createJavaVm_ = nullptr;
     JniGetDefaultJavaVmInitArgsProc getDefaultJavaVmInitArgs_ = nullptr;
     JvmFindClassFromBootLoaderProc findClassFromBootLoader_ = nullptr;
+    // main ended with an exception that did not stop the program: the
+    // process then ends with 1, as a failure.
+    bool mainThrew_ = false;
     SplashCloseAction splashCloseAction_;
 };
 

@@ -19,14 +19,4 @@ bool LauncherApp::setupSingleInstance() {
 int LauncherApp::runPairProduct() { return notBuiltYet(L"hand over to its paired launcher") ? 0 : -1; }
 int LauncherApp::waitForPrimary() { return notBuiltYet(L"hand over to a running instance") ? 0 : -1; }
 
-bool LauncherApp::checkStreamRedirection() {
-    if (settings_.outputFile.empty() && settings_.errorFile.empty()) return true;
-    return notBuiltYet(L"send the Java program's output to a file");
-}
-void LauncherApp::redirectStandardStreams() {}
-
-// No exception dialog yet: the exception stays pending and the VM prints it,
-// as it does without "Failure Check".
-void LauncherApp::handleUncaughtException() {}
-
 }  // namespace zelt

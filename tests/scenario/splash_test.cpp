@@ -225,6 +225,20 @@ TEST_F(SplashTest, GoneOnceMainHasReturnedOrThrown) {
     }
 }
 
+TEST_F(SplashTest, GoneBeforeTheUncaughtExceptionIsShown) {
+    app.folder().copyFile(fixture(L"pixel_1x1.png"), L"splash.png");
+    writeIni("Splash Screen=splash.png\r\n[Application]\r\nFailure Check=Yes", "zelt.test.Thrower");
+    Process process = app.launch({.workingDirectory = app.folder().folder()});
+    const auto splash = waitForSplash(process);
+    ASSERT_TRUE(splash);
+    release();
+    const auto dialog = process.waitForDialog();
+    ASSERT_TRUE(dialog) << toUtf8(process.describe());
+    EXPECT_FALSE(splash->exists());
+    EXPECT_FALSE(dialog->owner());
+    process.terminate();
+}
+
 // Which splash shows the image: the runtime's library when the preference
 // says "Yes" in any case and the library is there, the native window
 // otherwise, and none at all with "-nosplash" or "/nosplash".
