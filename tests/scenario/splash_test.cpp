@@ -77,8 +77,8 @@ protected:
         }
         return false;
     }
-    std::optional<Window> waitForSplash(const Process& process) {
-        auto splash = process.waitForWindow(isSplash);
+    std::optional<Window> waitForSplash(const Process& process, std::chrono::milliseconds timeout = kUiTimeout) {
+        auto splash = process.waitForWindow(isSplash, timeout);
         if (!splash) ADD_FAILURE() << "no splash window: " << toUtf8(process.describe());
         return splash;
     }
@@ -386,7 +386,8 @@ TEST_F(SplashTest, HugeImageKeepsOnlyItsBitmap) {
     app.folder().copyFile(fixture(L"huge_8000x8000.png"), L"huge.png");
     writeIni("Splash Screen=huge.png");
     Process process = app.launch({.workingDirectory = app.folder().folder()});
-    const auto splash = waitForSplash(process);
+    // Decoding and drawing 64 million pixels takes Wine's GDI+ many seconds.
+    const auto splash = waitForSplash(process, std::chrono::minutes(2));
     ASSERT_TRUE(splash);
     ASSERT_TRUE(splash->sync());
     const RECT rect = splash->screenRect();
