@@ -130,7 +130,7 @@ TEST_F(SingleInstanceTest, SettingsThatLeaveItOffRunEveryStartInItsOwnVm) {
         SCOPED_TRACE(application);
         DeleteFileW(app.reportPath().c_str());
         HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, L"zelt-scenario-hold-create");
-        writeIni("zelt.test.Report", "-Dzelt.test.holdCreate=zelt-scenario-hold-create", application);
+        writeIni("zelt.test.Report", "-Dzelt.test.holdEvent=zelt-scenario-hold-create", application);
         Process first = startPrimary("create.held");
         // The first start has read its settings; the second one runs free.
         writeIni("zelt.test.Report", "", application);
@@ -145,7 +145,7 @@ TEST_F(SingleInstanceTest, SettingsThatLeaveItOffRunEveryStartInItsOwnVm) {
 TEST_F(SingleInstanceTest, AStartDuringTheVmCreationIsServedOnceMainIsAboutToRun) {
     HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, L"zelt-scenario-hold-primary");
     writeIni("zelt.test.ReportInt",
-             std::string(staysRunning) + " -Dzelt.test.holdCreate=zelt-scenario-hold-primary");
+             std::string(staysRunning) + " -Dzelt.test.holdEvent=zelt-scenario-hold-primary");
     Process primary = startPrimary("create.held");
     Process second = app.launch({.arguments = L"early"});
     std::this_thread::sleep_for(settle);

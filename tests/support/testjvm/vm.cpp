@@ -81,16 +81,16 @@ bool takeOption(VmState& state, int index, const JavaVMOption& option)
     return isRecognised(text);
 }
 
-// -Dzelt.test.holdCreate=NAME keeps the VM in its creation until the test
-// sets the named event (at most a minute, so that a broken test ends).
-void holdWhileEventUnset()
+// With -Dzelt.test.holdEvent=NAME the creation waits until the named event
+// is set, so that a scenario can look at the launcher while the VM "starts".
+void holdUntilReleased()
 {
-    const std::string* name = property("zelt.test.holdCreate");
+    const std::string* name = property("zelt.test.holdEvent");
     if (name == nullptr || name->empty()) return;
     HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name->c_str());
     if (event == nullptr) return;
     report("create.held", "1");
-    WaitForSingleObject(event, 60000);
+    WaitForSingleObject(event, INFINITE);
     CloseHandle(event);
 }
 
@@ -149,7 +149,7 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
         reportBytes("create.rejected", rejected);
         return finishCreate(JNI_EINVAL);
     }
-    holdWhileEventUnset();
+    holdUntilReleased();
     jint forced = static_cast<jint>(propertyNumber("zelt.test.createResult", 0));
     if (forced != JNI_OK) return finishCreate(forced);
 
