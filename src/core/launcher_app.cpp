@@ -22,6 +22,7 @@ LauncherApp::~LauncherApp() {
     // A windowed Java program keeps the process here until its last
     // non-daemon thread has ended.
     destroyVm();
+    instance_.close();
     splashCloseAction_.runAndClear();
 }
 

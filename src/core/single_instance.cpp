@@ -27,9 +27,14 @@ using Block = std::span<std::uint8_t, instanceBlockSize>;
 
 SingleInstance::SingleInstance() = default;
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { close(); }
+
+void SingleInstance::close() {
     stopListener();
     if (view_ != nullptr) UnmapViewOfFile(view_);
+    view_ = nullptr;
+    mapping_.reset();
+    service_.reset();
     releaseLock();
 }
 
@@ -63,15 +68,10 @@ bool SingleInstance::setup(const std::wstring& executablePath, const TextList& a
 }
 
 void SingleInstance::turnOff() {
-    stopListener();
     // A block left behind would turn later starts into secondaries of a
     // primary that serves nobody.
-    if (view_ != nullptr) UnmapViewOfFile(view_);
-    view_ = nullptr;
-    mapping_.reset();
-    service_.reset();
+    close();
     active_ = false;
-    releaseLock();
 }
 
 bool SingleInstance::publish(const std::wstring& name, const std::wstring& mainClass, bool keepWorkersAttached) {

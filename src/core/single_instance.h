@@ -30,8 +30,11 @@ public:
     SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
-    // Stops the listener and closes the shared objects.
     ~SingleInstance();
+
+    // Stops the listener and closes the shared objects; the shutdown's step
+    // after the VM is gone.
+    void close();
 
     // Becomes the primary or hands the arguments to it. False when this start
     // is a secondary that cannot hand over (arguments too long for the block,
