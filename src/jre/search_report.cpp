@@ -29,6 +29,8 @@ std::wstring preferredText(const TextList& preferred) {
     return text;
 }
 
+std::wstring boundText(const JavaVersion& bound) { return bound.isUnset() ? L"none" : bound.toString(); }
+
 std::wstring candidateText(const JreCandidate& candidate) {
     std::wstring text = candidate.version.toString() + L" " + candidate.home;
     if (candidate.favoured) text += L" (favoured)";
@@ -59,8 +61,10 @@ TextList searchSettingLines(const LauncherSettings& settings) {
             vendorText(L"IBM", settings.vendors.allowIbm, settings.vendors.favourIbm),
         L"  Registry Search: " +
             std::wstring(settings.classicRegistrySearch ? L"classic (only the seven classic keys)" : L"all vendors"),
-        L"  Version range: " + range.minimum.toString() + L" to " + range.maximum.toString() +
-            (range.maximum == JavaVersion{} ? L" (no \"Maximum Version\": no registered runtime is admitted)" : L""),
+        L"  Version range: minimum " + boundText(range.minimum) + L", maximum " +
+            (range.maximum == JavaVersion{} ? std::wstring(L"0.0.0.0 (admits no registered runtime; \"Maximum Version\" "
+                                                           L"is missing or has no number)")
+                                            : boundText(range.maximum)),
         L"  Preferred versions: " + preferredText(range.preferred),
         L"  Pair Product: " + settingText(settings.pairProduct),
         L"  Application is a service: " + yesNo(settings.isService),
