@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "config/environment_expansion.h"
 #include "config/parent_folders.h"
 #include "core/report_text.h"
 #include "win/unique_handle.h"
@@ -9,26 +10,18 @@
 namespace zelt {
 namespace {
 
-constexpr wchar_t variableName[] = L"ZELT_DIAGNOSE";
+constexpr std::wstring_view variableReference = L"%ZELT_DIAGNOSE%";
 constexpr std::wstring_view besideSettings = L"1";
 constexpr std::wstring_view reportSuffix = L"-report.txt";
 
-std::wstring environmentVariable(const wchar_t* name) {
-    std::wstring value(64, L'\0');
-    for (;;) {
-        const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-        if (length == 0) return {};
-        if (length < value.size()) {
-            value.resize(length);
-            return value;
-        }
-        value.resize(length);
-    }
-}
-
 }  // namespace
 
-Diagnostics::Diagnostics() : requested_(environmentVariable(variableName)) { enabled_ = !requested_.empty(); }
+Diagnostics::Diagnostics() {
+    const std::wstring reference(variableReference);
+    const std::wstring value = expandedEnvironment(reference);
+    if (value != reference) requested_ = value;
+    enabled_ = !requested_.empty();
+}
 
 void Diagnostics::restart() {
     enabled_ = true;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "core/text.h"
 
@@ -27,7 +26,7 @@ public:
     // Adds the line that makeLine returns, or the lines of a TextList.
     template <typename MakeLine>
     void note(MakeLine&& makeLine) {
-        if (enabled_) add(std::forward<MakeLine>(makeLine)());
+        if (enabled_) [[unlikely]] addMade(makeLine);
     }
 
     // Measures a phase from its creation to its end; the time is noted then.
@@ -55,6 +54,12 @@ public:
     bool write(const std::wstring& path) const;
 
 private:
+    // Cold and out of line, so that the text a note builds stays out of the
+    // pages a launch without the report runs through.
+    template <typename MakeLine>
+    [[gnu::cold, gnu::noinline]] void addMade(MakeLine& makeLine) {
+        add(makeLine());
+    }
     void add(std::wstring line) { lines_.push_back(std::move(line)); }
     void add(TextList lines);
 
