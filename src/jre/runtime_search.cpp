@@ -72,8 +72,8 @@ bool LauncherApp::searchRuntime() {
 bool LauncherApp::useRuntime(const std::wstring& home, bool checkMachine) {
     const JvmLibraryChoice choice = chooseJvmLibrary(home, settings_.jvmType, entryExists);
     report_.note([&] {
-        return choice.path.empty() ? L"    No JVM library for JVM Type " + jvmTypeName(settings_.jvmType) + L" in " + home
-                                   : L"    JVM library: " + choice.path;
+        if (!choice.path.empty()) return L"    JVM library: " + choice.path;
+        return L"    No JVM library for JVM Type " + jvmTypeName(settings_.jvmType) + L" in " + home;
     });
     if (choice.path.empty()) return false;
     jvmLibraryPath_ = choice.path;
@@ -112,7 +112,9 @@ std::optional<JreCandidate> LauncherApp::searchRegistry(bool useOtherView) {
     // The other view only matters when there is a paired launcher to take
     // the runtimes registered there.
     if (useOtherView && settings_.pairProduct.empty()) {
-        report_.note([] { return L"  The " + std::wstring(otherViewName) + L" registry view: not searched (no Pair Product)"; });
+        report_.note([] {
+            return L"  The " + std::wstring(otherViewName) + L" registry view: not searched (no Pair Product)";
+        });
         return std::nullopt;
     }
     report_.note([&] {
@@ -126,7 +128,8 @@ std::optional<JreCandidate> LauncherApp::searchRegistry(bool useOtherView) {
         const auto found = known.find(path);
         return found != known.end() ? found->second : known.emplace(path, entryExists(path)).first->second;
     };
-    const RegistrySearch search = settings_.classicRegistrySearch ? RegistrySearch::Classic : RegistrySearch::AllVendors;
+    const RegistrySearch search =
+        settings_.classicRegistrySearch ? RegistrySearch::Classic : RegistrySearch::AllVendors;
     std::vector<JreCandidate> candidates;
     for (const RegistryRuntimeKey& key : registryRuntimeKeys) {
         if (isSearched(key, settings_.sources, settings_.vendors, search)) {

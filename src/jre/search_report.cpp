@@ -9,8 +9,10 @@ std::wstring yesNo(bool value) { return value ? L"yes" : L"no"; }
 
 std::wstring sourcesText(const RuntimeSourceFlags& sources) {
     if (!sources.mixSources && !sources.jdkSource && !sources.jreSource) return L"no registry key (unknown value)";
-    std::wstring text = L"JDK keys " + std::wstring(isKindSearched(RuntimeKind::Jdk, sources) ? L"searched" : L"not searched");
-    text += L", JRE keys " + std::wstring(isKindSearched(RuntimeKind::Jre, sources) ? L"searched" : L"not searched");
+    const auto searched = [&](RuntimeKind kind) {
+        return std::wstring(isKindSearched(kind, sources) ? L"searched" : L"not searched");
+    };
+    std::wstring text = L"JDK keys " + searched(RuntimeKind::Jdk) + L", JRE keys " + searched(RuntimeKind::Jre);
     if (sources.mixSources && sources.jdkSource != sources.jreSource) {
         text += sources.jdkSource ? L", JDKs favoured" : L", JREs favoured";
     }
@@ -28,6 +30,9 @@ std::wstring preferredText(const TextList& preferred) {
     for (const std::wstring& entry : preferred) text += (text.empty() ? L"\"" : L", \"") + entry + L"\"";
     return text;
 }
+
+constexpr std::wstring_view noMaximumText =
+    L"0.0.0.0 (admits no registered runtime; \"Maximum Version\" is missing or has no number)";
 
 std::wstring boundText(const JavaVersion& bound) { return bound.isUnset() ? L"none" : bound.toString(); }
 
@@ -62,9 +67,7 @@ TextList searchSettingLines(const LauncherSettings& settings) {
         L"  Registry Search: " +
             std::wstring(settings.classicRegistrySearch ? L"classic (only the seven classic keys)" : L"all vendors"),
         L"  Version range: minimum " + boundText(range.minimum) + L", maximum " +
-            (range.maximum == JavaVersion{} ? std::wstring(L"0.0.0.0 (admits no registered runtime; \"Maximum Version\" "
-                                                           L"is missing or has no number)")
-                                            : boundText(range.maximum)),
+            (range.maximum == JavaVersion{} ? std::wstring(noMaximumText) : boundText(range.maximum)),
         L"  Preferred versions: " + preferredText(range.preferred),
         L"  Pair Product: " + settingText(settings.pairProduct),
         L"  Application is a service: " + yesNo(settings.isService),

@@ -51,7 +51,9 @@ bool LauncherApp::createVm() {
     arguments.ignoreUnrecognized = JNI_FALSE;
 
     const jint result = createVmTimed(arguments);
-    report_.note([&] { return L"VM creation: " + (result == JNI_OK ? std::wstring(L"done") : creationFailureReason(result)); });
+    report_.note([&] {
+        return L"VM creation: " + (result == JNI_OK ? std::wstring(L"done") : creationFailureReason(result));
+    });
     writeReport();
     if (result != JNI_OK) {
         showFormattedError(IDS_JNI_EXCEPTION, {loadStringTableText(IDS_VM_NOT_CREATED), creationFailureReason(result)});
