@@ -1,13 +1,28 @@
 # Functions that make a launcher executable and its resources, so that an
 # application (or a test) can build one with resources of its own.
 
-# zelt_add_resources(NAME [BUILTIN_SETTINGS file])
+set(ZELT_EXECUTION_LEVELS asInvoker highestAvailable requireAdministrator)
+
+# zelt_add_resources(NAME [BUILTIN_SETTINGS file] [EXECUTION_LEVEL level])
 # An object library with the launcher's resources; with BUILTIN_SETTINGS the
 # file's bytes become the built-in settings (UTF-8 or UTF-16 LE with BOM).
+# EXECUTION_LEVEL is what the manifest asks Windows for (default:
+# ZELT_EXECUTION_LEVEL).
 function(zelt_add_resources name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "BUILTIN_SETTINGS" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "BUILTIN_SETTINGS;EXECUTION_LEVEL" "")
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name}.generated)
+    set(ZELT_MANIFEST_EXECUTION_LEVEL "${ZELT_EXECUTION_LEVEL}")
+    if(arg_EXECUTION_LEVEL)
+        set(ZELT_MANIFEST_EXECUTION_LEVEL "${arg_EXECUTION_LEVEL}")
+    endif()
+    if(NOT ZELT_MANIFEST_EXECUTION_LEVEL IN_LIST ZELT_EXECUTION_LEVELS)
+        message(FATAL_ERROR "EXECUTION_LEVEL of ${name} is \"${ZELT_MANIFEST_EXECUTION_LEVEL}\"; "
+            "it must be one of: ${ZELT_EXECUTION_LEVELS}")
+    endif()
+    set(manifest ${generated}/zelt.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/res/zelt.manifest.in ${manifest} @ONLY)
     set(ZELT_BUILTIN_SETTINGS_DEFINES "")
+    set(ZELT_MANIFEST_FILE "${manifest}")
     set(settings_file "")
     if(arg_BUILTIN_SETTINGS)
         get_filename_component(settings_file "${arg_BUILTIN_SETTINGS}" ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
@@ -21,7 +36,7 @@ function(zelt_add_resources name)
     add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/res/zelt.rc)
     target_include_directories(${name} PRIVATE ${generated} ${PROJECT_SOURCE_DIR}/res ${PROJECT_BINARY_DIR}/res)
     set_property(TARGET ${name} APPEND PROPERTY OBJECT_DEPENDS
-        ${PROJECT_SOURCE_DIR}/res/zelt.manifest ${PROJECT_SOURCE_DIR}/res/zelt.ico
+        ${manifest} ${PROJECT_SOURCE_DIR}/res/zelt.ico
         ${PROJECT_SOURCE_DIR}/res/resource_ids.h ${PROJECT_BINARY_DIR}/res/zelt_version.rc ${settings_file})
 endfunction()
 

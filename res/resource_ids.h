@@ -51,3 +51,5 @@
 #define IDS_REASON_NO_MEMORY 228
 #define IDS_REASON_EXISTS 229
 #define IDS_REASON_INVALID 230
+// Texts of our own, beyond the classic table.
+#define IDS_JVM_THREAD_NOT_STARTED 240

@@ -36,19 +36,32 @@ int LauncherApp::hostingRun() {
     if (wantsSplash(arguments_) && !startSplash()) return 0;
     if (!loadJvmLibrary(jvmLibraryPath_)) return -1;
     if (!assembleVmOptions()) return -1;
-    if (jvmStackSize_ == 0) jvmStackSize_ = defaultThreadStackSize();
+    const bool stackSizeAskedFor = jvmStackSize_ != 0;
+    if (!stackSizeAskedFor) jvmStackSize_ = defaultThreadStackSize();
+    return runJvmThread(stackSizeAskedFor) == 0 ? 0 : -1;
+}
 
-    DWORD code = 1;
-    const UniqueHandle thread(CreateThread(nullptr, jvmStackSize_, &LauncherApp::jvmThreadMain, this, 0, nullptr));
+int LauncherApp::runJvmThread(bool stackSizeAskedFor) {
+    // Reserved, not committed: a large -Xss must not fail for want of
+    // committed memory.
+    const UniqueHandle thread(CreateThread(nullptr, jvmStackSize_, &LauncherApp::jvmThreadMain, this,
+                                           STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     if (thread) {
         WaitForSingleObject(thread.get(), INFINITE);
+        DWORD code = 1;
         GetExitCodeThread(thread.get(), &code);
-    } else {
-        // Without a thread of its own the VM runs on the main thread's stack;
-        // the outcome is the same.
-        code = static_cast<DWORD>(jvmThreadBody());
+        return static_cast<int>(code);
     }
-    return code == 0 ? 0 : -1;
+    const DWORD error = GetLastError();
+    // The main thread's 1 MB is no stand-in for a stack size the user set.
+    if (stackSizeAskedFor) {
+        showFormattedError(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_JVM_THREAD_NOT_STARTED)},
+                           static_cast<std::int32_t>(error));
+        return 1;
+    }
+    // Without a thread of its own the VM runs on the main thread's stack; the
+    // outcome is the same.
+    return jvmThreadBody();
 }
 
 DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {

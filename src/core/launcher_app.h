@@ -100,6 +100,7 @@ private:
 
     // Hosting steps.
     void prepareEnvironment();
+    void addSystemPathToDllSearch();
     bool startSplash();
     bool loadJvmLibrary(const std::wstring& path);
     bool assembleVmOptions();
@@ -119,7 +120,11 @@ private:
     bool callMain();
     jclass loadMainClassWithSupportClass();
     jclass loadMainClassPlainly();
+    // The static main method; null after its message.
+    jmethodID findMainMethod(jclass mainClass);
     void handleUncaughtException();
+    // Runs jvmThreadBody on a thread with jvmStackSize_; its result.
+    int runJvmThread(bool stackSizeAskedFor);
     static DWORD WINAPI jvmThreadMain(void* app);
     int jvmThreadBody();
 

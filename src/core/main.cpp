@@ -1,13 +1,18 @@
 #include <windows.h>
 
 #include "core/launcher_app.h"
+#include "win/dll_loading.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything loads a DLL: a DLL planted in the current directory or
+    // in a folder of "Path" must never be loaded in its place.
+    zelt::restrictDllSearch();
     int result = -1;
     {
         zelt::LauncherApp app;
-        // Narrow texts made on this thread (VM options, class names) use the
-        // system's ANSI code page, whatever locale the process started with.
+        // Locale-dependent work on this thread follows the system's locale,
+        // whatever locale the process started with. (Narrow texts for the VM
+        // use the process's ANSI code page regardless.)
         SetThreadLocale(GetSystemDefaultLCID());
         // Makes this a GUI thread with a message queue from the start.
         DefWindowProcW(nullptr, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include <algorithm>
+
 namespace zelt {
 
 bool isWideSpace(wchar_t c) {
@@ -57,6 +59,36 @@ std::wstring folderOf(std::wstring_view path) {
 
 bool isAbsolutePath(std::wstring_view path) {
     return path.size() >= 2 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':');
+}
+
+std::wstring resolveDotSegments(std::wstring_view path) {
+    const std::wstring slashed = replacedAll(std::wstring(path), L'/', L'\\');
+    std::vector<std::wstring_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = slashed.find(L'\\', start);
+        parts.push_back(std::wstring_view(slashed).substr(start, end == std::wstring::npos ? end : end - start));
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
+    // The parts that ".." cannot remove: "C:", or "", "", server, share.
+    const std::size_t rootParts = slashed.compare(0, 2, L"\\\\") == 0 ? std::min<std::size_t>(4, parts.size()) : 1;
+    std::vector<std::wstring_view> kept(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(rootParts));
+    for (std::size_t i = rootParts; i < parts.size(); ++i) {
+        if (parts[i] == L".") continue;
+        if (parts[i] == L"..") {
+            if (kept.size() > rootParts) kept.pop_back();
+            continue;
+        }
+        kept.push_back(parts[i]);
+    }
+    while (kept.size() > rootParts && kept.back().empty()) kept.pop_back();
+    std::wstring resolved;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) resolved += L'\\';
+        resolved += kept[i];
+    }
+    if (kept.size() == 1) resolved += L'\\';
+    return resolved;
 }
 
 }  // namespace zelt

@@ -39,4 +39,10 @@ std::wstring folderOf(std::wstring_view path);
 // with two backslashes or has ":" as its second character.
 bool isAbsolutePath(std::wstring_view path);
 
+// An absolute path with its "." and ".." components resolved as Windows
+// resolves them ("C:\App\sub\..\.\x" gives "C:\App\x"; ".." never climbs
+// above the drive or the share of a network path), "/" read as "\", and
+// without a final "\" other than the root's.
+std::wstring resolveDotSegments(std::wstring_view path);
+
 }  // namespace zelt

@@ -23,7 +23,7 @@ jstring toJavaString(std::wstring_view text, JNIEnv* env) {
     if (!characters) return nullptr;
     static_assert(sizeof(wchar_t) == sizeof(jchar), "launcher text is UTF-16");
     (*env)->SetCharArrayRegion(env, characters.get(), 0, length, reinterpret_cast<const jchar*>(text.data()));
-    if ((*env)->ExceptionOccurred(env) != nullptr) return nullptr;
+    if ((*env)->ExceptionCheck(env)) return nullptr;
     return static_cast<jstring>((*env)->NewObject(env, stringClass.get(), constructor, characters.get()));
 }
 

@@ -8,24 +8,71 @@
 
 namespace zelt {
 
+bool LauncherApp::invokeMainClass() {
+    const bool called = callMain();
+    // An IBM runtime ends the process when the Java program ends; the thread
+    // must stay attached until then.
+    if (called && settings_.vendors.allowIbm && settings_.vendors.favourIbm) Sleep(INFINITE);
+    // On every path: a VM keeps counting an attached thread even after it has
+    // ended, and DestroyJavaVM in the shutdown would wait for it for ever.
+    const bool detached = (*vm_)->DetachCurrentThread(vm_) == JNI_OK;
+    return called && detached;
+}
+
+bool LauncherApp::callMain() {
+    // The class is looked up plainly first. A runtime's support class reports
+    // a missing class or main method on a standard error that a GUI process
+    // does not have and then ends the VM with System.exit(1): the user would
+    // see nothing at all.
+    const auto found = makeLocalRef(env_, loadMainClassPlainly());
+    if (!found) return false;
+    jmethodID main = findMainMethod(found.get());
+    if (main == nullptr) return false;
+
+    const auto checked = makeLocalRef(env_, loadMainClassWithSupportClass());
+    if (checked) {
+        main = findMainMethod(checked.get());
+        if (main == nullptr) return false;
+    }
+    const jclass mainClass = checked ? checked.get() : found.get();
+
+    const auto arguments = makeLocalRef(env_, toJavaStringArray(arguments_, env_));
+    if (!arguments) {
+        (*env_)->ExceptionDescribe(env_);
+        return false;
+    }
+    (*env_)->CallStaticVoidMethod(env_, mainClass, main, arguments.get());
+    if ((*env_)->ExceptionCheck(env_)) handleUncaughtException();
+    return true;
+}
+
 jclass LauncherApp::loadMainClassWithSupportClass() {
     if (findClassFromBootLoader_ == nullptr) return nullptr;
+    // Nothing that fails here is the user's concern: the class is known to
+    // exist, and the plain lookup's result serves. What a failed step left
+    // pending must go before the next JNI call.
+    const auto clearPending = [this] {
+        if ((*env_)->ExceptionCheck(env_)) (*env_)->ExceptionClear(env_);
+        return nullptr;
+    };
     const auto support = makeLocalRef(env_, findClassFromBootLoader_(env_, "sun/launcher/LauncherHelper"));
-    if (!support) return nullptr;
+    if (!support) return clearPending();
     const jmethodID checkAndLoadMain = (*env_)->GetStaticMethodID(env_, support.get(), "checkAndLoadMain",
                                                                   "(ZILjava/lang/String;)Ljava/lang/Class;");
-    if (checkAndLoadMain == nullptr) return nullptr;
+    if (checkAndLoadMain == nullptr) return clearPending();
     const auto name = makeLocalRef(env_, toJavaString(replacedAll(settings_.mainClass, L'/', L'.'), env_));
-    if (!name) return nullptr;
+    if (!name) return clearPending();
     // Mode 1: the main class is given by its name; JNI_TRUE: problems are
     // printed to standard error by the runtime itself.
-    return static_cast<jclass>(
+    const auto mainClass = static_cast<jclass>(
         (*env_)->CallStaticObjectMethod(env_, support.get(), checkAndLoadMain, JNI_TRUE, jint{1}, name.get()));
+    return mainClass != nullptr ? mainClass : clearPending();
 }
 
 jclass LauncherApp::loadMainClassPlainly() {
     const auto name = makeLocalRef(env_, toJavaString(settings_.mainClass, env_));
     if (!name) {
+        (*env_)->ExceptionDescribe(env_);
         showFormattedError(IDS_MAIN_CLASS_NOT_LOADED, {settings_.mainClass});
         return nullptr;
     }
@@ -43,43 +90,14 @@ jclass LauncherApp::loadMainClassPlainly() {
     return mainClass;
 }
 
-bool LauncherApp::invokeMainClass() {
-    if (!callMain()) return false;
-    // An IBM runtime ends the process when the Java program ends; the thread
-    // must stay attached until then.
-    if (settings_.vendors.allowIbm && settings_.vendors.favourIbm) Sleep(INFINITE);
-    return (*vm_)->DetachCurrentThread(vm_) == JNI_OK;
-}
-
-bool LauncherApp::callMain() {
-    jclass found = loadMainClassWithSupportClass();
-    if (found == nullptr) {
-        // Whatever the support class left pending would make every JNI call
-        // of the plain lookup fail; it has printed its own report already.
-        if ((*env_)->ExceptionCheck(env_)) (*env_)->ExceptionClear(env_);
-        found = loadMainClassPlainly();
-    }
-    if (found == nullptr) return false;
-    const auto mainClass = makeLocalRef(env_, found);
-
-    const jmethodID main = (*env_)->GetStaticMethodID(env_, mainClass.get(), "main", "([Ljava/lang/String;)V");
-    if (main == nullptr) {
-        if ((*env_)->ExceptionOccurred(env_) != nullptr) {
-            (*env_)->ExceptionDescribe(env_);
-        } else {
-            showError(loadStringTableText(IDS_NO_MAIN_METHOD));
-        }
-        return false;
-    }
-    const auto arguments = makeLocalRef(env_, toJavaStringArray(arguments_, env_));
-    if (!arguments) {
-        (*env_)->ExceptionDescribe(env_);
-        return false;
-    }
-
-    (*env_)->CallStaticVoidMethod(env_, mainClass.get(), main, arguments.get());
-    if ((*env_)->ExceptionOccurred(env_) != nullptr) handleUncaughtException();
-    return true;
+jmethodID LauncherApp::findMainMethod(jclass mainClass) {
+    const jmethodID main = (*env_)->GetStaticMethodID(env_, mainClass, "main", "([Ljava/lang/String;)V");
+    if (main != nullptr) return main;
+    // A VM leaves NoSuchMethodError pending and prints it to a standard error
+    // that a GUI process does not have, so the user is told in any case.
+    (*env_)->ExceptionDescribe(env_);
+    showError(loadStringTableText(IDS_NO_MAIN_METHOD));
+    return nullptr;
 }
 
 }  // namespace zelt

@@ -1,7 +1,6 @@
 #include "jvm/memory_options.h"
 
-#include <cmath>
-#include <type_traits>
+#include <algorithm>
 
 namespace zelt {
 namespace {
@@ -9,6 +8,12 @@ namespace {
 bool startsWithHead(std::wstring_view text, std::wstring_view head) { return text.substr(0, 4) == head; }
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// a × b + c, or limit when that is larger.
+std::uint64_t saturatedMultiplyAdd(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t limit) {
+    if (b != 0 && a > (limit - std::min(c, limit)) / b) return limit;
+    return std::min(a * b + c, limit);
+}
 
 }  // namespace
 
@@ -20,7 +25,7 @@ bool isRelativeMemoryOption(std::wstring_view text) {
     return last == L'P' || last == L'p' || last == L'T' || last == L't';
 }
 
-NumberList readNumberList(std::wstring_view text) {
+NumberList readNumberList(std::wstring_view text, std::uint64_t limit) {
     NumberList list;
     list.first = text.size();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -34,7 +39,8 @@ NumberList readNumberList(std::wstring_view text) {
     // The last character is the suffix or unit letter, never a digit here.
     for (std::size_t i = list.first; i + 1 < text.size(); ++i) {
         if (isDigit(text[i])) {
-            list.numbers.back() = list.numbers.back() * 10 + static_cast<std::size_t>(text[i] - L'0');
+            std::uint64_t& number = list.numbers.back();
+            number = saturatedMultiplyAdd(number, 10, static_cast<std::uint64_t>(text[i] - L'0'), limit);
         } else if (text[i] == L':') {
             list.numbers.push_back(0);
         }
@@ -42,41 +48,43 @@ NumberList readNumberList(std::wstring_view text) {
     return list;
 }
 
-void expandRelativeMemoryOption(std::wstring& text, const MemoryStatus& memory) {
-    const NumberList list = readNumberList(text);
-    const auto number = [&](std::size_t index) -> std::size_t {
+void expandRelativeMemoryOption(std::wstring& text, const MemoryStatus& memory, std::uint64_t limit) {
+    const NumberList list = readNumberList(text, limit);
+    const auto number = [&](std::size_t index) -> std::uint64_t {
         return index < list.numbers.size() ? list.numbers[index] : 0;
     };
-    const std::size_t share = number(0);
-    const std::size_t lowMb = number(1);
-    const std::size_t highMb = number(2);
+    const std::uint64_t share = number(0);
+    const std::uint64_t lowMb = number(1);
+    const std::uint64_t highMb = number(2);
     const wchar_t suffix = text.back();
-    const std::size_t base = (suffix == L'T' || suffix == L't') ? memory.availableVirtual : memory.totalPhysical;
+    // A 32-bit process on a machine with more than 4 GB sees at most 4 GB.
+    const std::uint64_t base =
+        std::min((suffix == L'T' || suffix == L't') ? memory.availableVirtual : memory.totalPhysical, limit);
+    const std::uint64_t maxKilobytes = limit / 1024;
 
     const double kilobytes = static_cast<double>(base / 1024) * (static_cast<double>(share) / 100.0);
-    // Cut toward zero, then keep the low bits of the build's width. Absurd
-    // shares wrap around instead of overflowing the conversion.
-    const double wrapped = std::fmod(kilobytes, 18446744073709551616.0);
-    std::size_t size = static_cast<std::size_t>(static_cast<unsigned long long>(wrapped));
-    if (highMb != 0 && size > highMb * 1024) size = highMb * 1024;
-    if (size < lowMb * 1024) size = lowMb * 1024;
+    // Compared as doubles first: converting a double beyond the integer's
+    // range is undefined.
+    std::uint64_t size = kilobytes >= static_cast<double>(maxKilobytes) ? maxKilobytes
+                                                                       : static_cast<std::uint64_t>(kilobytes);
+    if (highMb != 0) size = std::min(size, saturatedMultiplyAdd(highMb, 1024, 0, maxKilobytes));
+    size = std::max(size, saturatedMultiplyAdd(lowMb, 1024, 0, maxKilobytes));
 
-    using Signed = std::make_signed_t<std::size_t>;
-    text = text.substr(0, list.first) + std::to_wstring(static_cast<Signed>(size)) + L"K";
+    text = text.substr(0, list.first) + std::to_wstring(size) + L"K";
 }
 
-std::size_t stackSizeFromOption(std::wstring_view option) {
+std::uint64_t stackSizeFromOption(std::wstring_view option, std::uint64_t limit) {
     const std::wstring_view value = option.substr(4);
-    const NumberList list = readNumberList(value);
+    const NumberList list = readNumberList(value, limit);
     if (list.first != 0 || list.numbers.size() != 1) return 0;
-    std::size_t multiplier = 1;
+    std::uint64_t multiplier = 1;
     switch (value.back()) {
     case L'G': case L'g': multiplier = 1024 * 1024 * 1024; break;
     case L'M': case L'm': multiplier = 1024 * 1024; break;
     case L'K': case L'k': multiplier = 1024; break;
     default: break;
     }
-    return list.numbers.front() * multiplier;
+    return saturatedMultiplyAdd(list.numbers.front(), multiplier, 0, limit);
 }
 
 }  // namespace zelt

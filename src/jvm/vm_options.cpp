@@ -25,7 +25,7 @@ MemoryStatus currentMemoryStatus() {
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
     GlobalMemoryStatusEx(&status);
-    return {static_cast<std::size_t>(status.ullTotalPhys), static_cast<std::size_t>(status.ullAvailVirtual)};
+    return {status.ullTotalPhys, status.ullAvailVirtual};
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ bool LauncherApp::assembleVmOptions() {
     }
     for (std::wstring& option : options) {
         expandEnvironment(option);
-        vmOptions_.push_back(toThreadAnsi(option));
+        vmOptions_.push_back(toAnsi(option));
     }
     report_.note([&] { return vmOptionLines(options); });
 
@@ -93,7 +93,10 @@ void LauncherApp::resolveClassPathEntry(const std::wstring& entry, std::wstring&
     if (!isAbsolutePath(entry)) {
         std::wstring executable;
         if (!executablePath(executable)) return;
-        pattern = cutAtLastBackslash(executable) + L"\\" + entry;
+        // "." and ".." are resolved first: a directory search for "folder\."
+        // finds the folder under its own name, which appended to "folder"
+        // names a path that does not exist.
+        pattern = resolveDotSegments(cutAtLastBackslash(executable) + L"\\" + entry);
     }
     const std::wstring folder = cutAtLastBackslash(pattern);
     for (const std::wstring& name : matchingNames(pattern)) classPath += folder + L"\\" + name + L";";
@@ -102,7 +105,7 @@ void LauncherApp::resolveClassPathEntry(const std::wstring& entry, std::wstring&
 void LauncherApp::addVmParameter(std::wstring option, TextList& options) {
     unquoteOption(option);
     if (isRelativeMemoryOption(option)) expandRelativeMemoryOption(option, currentMemoryStatus());
-    if (option.compare(0, 4, L"-Xss") == 0) jvmStackSize_ = stackSizeFromOption(option);
+    if (option.compare(0, 4, L"-Xss") == 0) jvmStackSize_ = static_cast<std::size_t>(stackSizeFromOption(option));
     options.push_back(std::move(option));
 }
 

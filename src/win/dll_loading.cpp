@@ -2,10 +2,22 @@
 
 namespace zelt {
 
+void restrictDllSearch() {
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    // Also for loads that name their own search order.
+    SetDllDirectoryW(L"");
+}
+
+void addDllFolder(const std::wstring& folder) {
+    // The cookie is not kept: the folder serves the Java program as long as
+    // the process lives.
+    if (!folder.empty()) AddDllDirectory(folder.c_str());
+}
+
 HMODULE loadLibraryBeside(const std::wstring& path, const std::wstring& dependencyFolder, DWORD& error) {
-    // The cookie is not kept: the folder stays in the search path as long as
-    // the library it serves stays loaded, which is for good.
-    AddDllDirectory(dependencyFolder.c_str());
+    // The folder stays in the search path as long as the library it serves
+    // stays loaded, which is for good.
+    addDllFolder(dependencyFolder);
     const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (module == nullptr) error = GetLastError();
     return module;

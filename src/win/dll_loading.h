@@ -5,6 +5,16 @@
 
 namespace zelt {
 
+// Takes the current directory and "Path" out of the DLL search of the whole
+// process: every later load, the delay-loaded system DLLs and the runtime's
+// own dependencies included, searches the application folder, the system
+// folder and the folders added with addDllFolder only. Call it first thing.
+void restrictDllSearch();
+
+// Adds an absolute folder to the process's DLL search for good; anything
+// else is passed over.
+void addDllFolder(const std::wstring& folder);
+
 // Loads a library whose own dependencies lie in dependencyFolder: that folder
 // joins the process's DLL search path for good, and the library is loaded
 // with LOAD_LIBRARY_SEARCH_DEFAULT_DIRS (application folder, system folder,

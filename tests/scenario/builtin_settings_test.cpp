@@ -8,7 +8,7 @@
 namespace zelt::test {
 namespace {
 
-std::string threadAnsi(std::wstring_view text) {
+std::string processAnsi(std::wstring_view text) {
     const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
                                          nullptr);
     std::string result(static_cast<size_t>(size), '\0');
@@ -39,7 +39,7 @@ TEST_F(BuiltInSettingsTest, TheBuiltInLayerAloneStartsTheApplication) {
     // The UTF-16 file's Cyrillic letter reaches the VM in the ANSI code page.
     const auto options = optionTexts(run.report);
     ASSERT_GE(options.size(), 2u);
-    EXPECT_EQ(options[1], "-Dbuilt.in=" + threadAnsi(L"\x0416"));
+    EXPECT_EQ(options[1], "-Dbuilt.in=" + processAnsi(L"\x0416"));
 }
 
 TEST_F(BuiltInSettingsTest, TheFileWinsAndItsPlusSectionsExtendTheBuiltInValues) {
@@ -54,13 +54,31 @@ TEST_F(BuiltInSettingsTest, TheFileWinsAndItsPlusSectionsExtendTheBuiltInValues)
     ASSERT_EQ(run.exitCode, 0u);
     const auto options = optionTexts(run.report);
     ASSERT_GE(options.size(), 3u);
-    EXPECT_EQ(options[1], "-Dbuilt.in=" + threadAnsi(L"\x0416"));
+    EXPECT_EQ(options[1], "-Dbuilt.in=" + processAnsi(L"\x0416"));
     EXPECT_EQ(options[2], "-Dplus=1");
     EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"from-built-in", u"and-more"}));
 
     app.folder().writeIni("[Application]\r\nCmd=from-file\r\n[Application+]\r\nCmd=ignored\r\n");
     run = app.run();
     EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"from-file"}));
+}
+
+// The execution level is a build setting: this launcher was built with
+// asInvoker, the default launcher keeps asking for administrator rights.
+TEST(ExecutionLevel, TheManifestAsksForTheLevelOfTheBuild) {
+    const auto manifestOf = [](const std::wstring& exe) {
+        const HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        if (image == nullptr) return std::string();
+        std::string text;
+        if (const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+            const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+            if (bytes != nullptr) text.assign(bytes, SizeofResource(image, found));
+        }
+        FreeLibrary(image);
+        return text;
+    };
+    EXPECT_NE(manifestOf(builtInSettingsLauncher()).find("level=\"asInvoker\""), std::string::npos);
+    EXPECT_NE(manifestOf(launcherPath()).find("level=\"requireAdministrator\""), std::string::npos);
 }
 
 }  // namespace

@@ -277,13 +277,6 @@ TEST_F(JavaAppTest, SettingsThatThisBuildCannotHonourStopTheLaunchAndSaySo) {
     EXPECT_EQ(app.run().exitCode, 0u);
 }
 
-TEST_F(JavaAppTest, AMainWithoutMainMethodAndAPendingExceptionFailsSilently) {
-    writeIni("Main Class=zelt.test.NoMain");
-    Process process = app.launch();
-    EXPECT_EQ(process.waitForExit(), failedLaunch);
-    EXPECT_TRUE(app.report().has("exception.described"));
-}
-
 TEST_F(JavaAppTest, JvmLibraryThatCannotBeLoadedOrHasNoEntryPoint) {
     app.folder().writeFile(L"bad\\bin\\java.dll", "");
     app.folder().writeFile(L"bad\\bin\\server\\jvm.dll", "not a library");

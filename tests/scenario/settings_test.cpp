@@ -69,9 +69,16 @@ TEST_F(SettingsTest, ThePerUserJrePathWinsAndAServiceReadsItsOwnFile) {
 }
 
 TEST_F(SettingsTest, WithoutAppDataThePerUserPathLiesOnTheDriveRoot) {
+    const std::wstring picked = app.installRuntime(L"picked");
+    // The root of the drive the launch runs on (its working directory).
+    const std::wstring productFolder = app.folder().path(L"").substr(0, 2) + L"\\Settings Test";
+    writeBytes(productFolder + L"\\{ST-1}\\MyApp.ini", "[Java Runtime Environment]\r\nJRE Path=" + toUtf8(picked) + "\r\n");
     app.folder().writeIni(ini());
-    const JavaRun run = app.run({.removeEnvironment = {L"APPDATA", L"JAVA_HOME"}});
+    const JavaRun run = app.run(
+        {.removeEnvironment = {L"APPDATA", L"JAVA_HOME"}, .workingDirectory = app.folder().path(L"")});
+    removeTree(productFolder);
     EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.report.units("env.ZELT_JVM_HOME"), u16(picked.substr(0, picked.size() - 1)));
 }
 
 TEST_F(SettingsTest, Utf16SettingsFileWithCyrillicValues) {

@@ -23,7 +23,13 @@ struct Host {
     int failure = 0;  // the first failed expectation of the JVM thread
 };
 
-void JNICALL exitHook(jint) {}
+// Set by the scenario whose exit hook wrongly detaches from inside Java code.
+JavaVM* detachingVm = nullptr;
+
+void JNICALL exitHook(jint)
+{
+    if (detachingVm != nullptr) (*detachingVm)->DetachCurrentThread(detachingVm);
+}
 void JNICALL abortHook() {}
 
 jstring toJavaString(JNIEnv* env, const std::u16string& text)
@@ -88,6 +94,9 @@ jclass findMainClass(Host& host, const char* slashed, const char* dotted)
             jclass found = static_cast<jclass>((*env)->CallStaticObjectMethod(env, helper, check, JNI_TRUE, 1, name));
             if (found != nullptr) return found;
         }
+        // The helper leaves its exception pending; nothing else may be called
+        // before it is cleared.
+        (*env)->ExceptionClear(env);
     }
     return (*env)->FindClass(env, slashed);
 }
@@ -162,7 +171,8 @@ int runScenario(Host& host)
     if (created != JNI_OK) return 10;
     JNIEnv* env = host.env;
 
-    if (s == L"report" || s == L"noboot" || s == L"noclasspath")
+    if (s == L"report" || s == L"noboot" || s == L"noclasspath" || s == L"destroytwice" || s == L"attachafter" ||
+        s == L"abandon")
         return callMain(host, "zelt/test/Report", "zelt.test.Report", sampleArguments());
     if (s == L"secondary") return callMain(host, "zelt/test/ReportInt", "zelt.test.ReportInt", {});
     if (s == L"exit3") return callMain(host, "zelt/test/Exit3", "zelt.test.Exit3", {});
@@ -184,6 +194,15 @@ int runScenario(Host& host)
         (*env)->ExceptionDescribe(env);
         return 0;
     }
+    if (s == L"pending") {
+        (*env)->FindClass(env, "zelt/test/Missing");
+        (*env)->FindClass(env, "java/lang/String");
+        return 53;
+    }
+    if (s == L"detachinjava") {
+        detachingVm = host.vm;
+        return callMain(host, "zelt/test/Exit3", "zelt.test.Exit3", {});
+    }
     if (s == L"trap") {
         (*env)->NewByteArray(env, 4);
         return 51;
@@ -201,7 +220,12 @@ DWORD WINAPI jvmThread(void* parameter)
 {
     Host& host = *static_cast<Host*>(parameter);
     int code = runScenario(host);
-    if (host.vm != nullptr && code == 0 && (*host.vm)->DetachCurrentThread(host.vm) != JNI_OK) code = 60;
+    // Every path detaches, as a launcher must, except the one that shows what
+    // a VM makes of a thread that does not.
+    if (host.vm != nullptr && host.scenario != L"abandon" && (*host.vm)->DetachCurrentThread(host.vm) != JNI_OK &&
+        code == 0) {
+        code = 60;
+    }
     return static_cast<DWORD>(code);
 }
 
@@ -252,6 +276,11 @@ int runHost(const std::wstring& library, const std::wstring& scenario)
         CloseHandle(worker);
     }
     if (host.vm != nullptr && (*host.vm)->DestroyJavaVM(host.vm) != JNI_OK) return 5;
+    if (scenario == L"destroytwice") (*host.vm)->DestroyJavaVM(host.vm);
+    if (scenario == L"attachafter") {
+        JNIEnv* env = nullptr;
+        (*host.vm)->AttachCurrentThread(host.vm, reinterpret_cast<void**>(&env), nullptr);
+    }
     return static_cast<int>(code);
 }
 

@@ -69,8 +69,8 @@ struct Thread {
     bool daemon = false;
     bool program = false;   // started by a test program, not attached
     bool detached = false;  // detached or, for a program thread, finished
-    bool abandoned = false; // ended while still attached
     Object* pending = nullptr;
+    int javaFrames = 0;     // Java methods running on this thread now
 
     JNIEnv* env() { return reinterpret_cast<JNIEnv*>(&functions); }
 };

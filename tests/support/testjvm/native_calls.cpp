@@ -75,7 +75,12 @@ jvalue invoke(Thread& thread, const Method& method, Object* self, Ref* classRef,
         }
     }
     Invocation call{thread, method, self, classRef, std::move(args)};
-    return method.impl(call);
+    // Counted so that a detach from inside Java code (a hook called by the VM)
+    // is caught.
+    ++thread.javaFrames;
+    const jvalue result = method.impl(call);
+    --thread.javaFrames;
+    return result;
 }
 
 template <typename R>

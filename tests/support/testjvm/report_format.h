@@ -22,6 +22,9 @@ namespace zelt::testjvm {
 // Process exit codes of the test runtime itself.
 constexpr std::uint32_t trapExitCode = 0x7E57;    // an unimplemented table slot was called
 constexpr std::uint32_t misuseExitCode = 0x7E58;  // an implemented function was misused
+// DestroyJavaVM met a thread that ended while still attached: a real VM keeps
+// counting it and waits for ever, so the test runtime ends the process instead.
+constexpr std::uint32_t abandonedExitCode = 0x7E59;
 
 inline std::string encodeBytes(std::string_view bytes)
 {

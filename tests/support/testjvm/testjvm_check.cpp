@@ -105,9 +105,12 @@ std::vector<Scenario> scenarios(const std::wstring& errorFile)
          }},
         {L"nomain", false, 22,
          [](const TestReport& r) {
-             return expect(r.value("exception.described") == "java.lang.NoSuchMethodError" &&
-                               r.has("destroy.abandoned"),
-                           "no main");
+             return expect(r.value("exception.described") == "java.lang.NoSuchMethodError", "no main");
+         }},
+        // The JVM thread ends without detaching: a real VM would wait for ever.
+        {L"abandon", false, abandonedExitCode,
+         [](const TestReport& r) {
+             return expect(r.has("destroy.abandoned") && !r.has("destroy.result"), "abandoned thread");
          }},
         {L"nomainquiet", false, 23,
          [](const TestReport& r) { return expect(!r.has("exception.described"), "quiet lookup failure"); }},
@@ -137,6 +140,22 @@ std::vector<Scenario> scenarios(const std::wstring& errorFile)
         {L"forced", false, 0, [](const TestReport& r) { return expect(r.number("create.result") == -7, "forced"); }},
         {L"trap", false, trapExitCode,
          [](const TestReport& r) { return expect(r.value("trap") == "JNIEnv[176] NewByteArray", "trap report"); }},
+        {L"pending", false, misuseExitCode,
+         [](const TestReport& r) {
+             return expect(r.value("misuse") == "FindClass: called with an exception pending", "pending exception");
+         }},
+        {L"detachinjava", false, misuseExitCode,
+         [](const TestReport& r) {
+             return expect(r.value("misuse") == "DetachCurrentThread: called from inside Java code", "detach in Java");
+         }},
+        {L"destroytwice", false, misuseExitCode,
+         [](const TestReport& r) {
+             return expect(r.value("misuse") == "DestroyJavaVM: called after DestroyJavaVM", "second destroy");
+         }},
+        {L"attachafter", false, misuseExitCode,
+         [](const TestReport& r) {
+             return expect(r.value("misuse") == "AttachCurrentThread: called after DestroyJavaVM", "attach after");
+         }},
         {L"misuse", false, misuseExitCode,
          [](const TestReport& r) { return expect(r.value("misuse").find("deleted") != std::string::npos, "misuse"); }},
     };

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <set>
+#include <string_view>
 
+#include "report_format.h"
 #include "report_writer.h"
 #include "traps.h"
 #include "vm.h"
@@ -13,10 +15,28 @@
 namespace zelt::testjvm {
 namespace {
 
+// After DestroyJavaVM the JavaVM pointer is dangling in a real VM: any use of
+// it, a second DestroyJavaVM included, is undefined.
 void checkVm(JavaVM* javaVm, const char* function)
 {
     if (javaVm != &vm().javaVm) misuse(std::string(function) + ": not the JavaVM this runtime created");
+    if (vm().destroyed) misuse(std::string(function) + ": called after DestroyJavaVM");
     trace(function);
+}
+
+// The JNI functions that may be called while an exception is pending; any
+// other is undefined in a real VM.
+bool isSafeWithPendingException(std::string_view function)
+{
+    static constexpr std::string_view safe[] = {
+        "ExceptionOccurred", "ExceptionDescribe", "ExceptionClear", "ExceptionCheck", "ReleaseStringChars",
+        "ReleaseStringUTFChars", "ReleaseStringCritical", "ReleasePrimitiveArrayCritical", "DeleteLocalRef",
+        "DeleteGlobalRef", "DeleteWeakGlobalRef", "MonitorExit", "PushLocalFrame", "PopLocalFrame"};
+    for (std::string_view name : safe) {
+        if (function == name) return true;
+    }
+    return function.substr(0, 7) == "Release" && function.size() > 13 &&
+           function.substr(function.size() - 13) == "ArrayElements";
 }
 
 bool isSupportedEnvVersion(jint version)
@@ -31,7 +51,6 @@ jint attachCurrent(JavaVM* javaVm, void** envOut, void* args, bool daemon, const
 {
     checkVm(javaVm, function);
     if (envOut == nullptr) misuse(std::string(function) + ": no place for the JNIEnv");
-    if (vm().destroyed) return JNI_ERR;
     if (Thread* existing = findThread(GetCurrentThreadId())) {
         *envOut = existing->env();
         return JNI_OK;
@@ -62,6 +81,8 @@ jint JNICALL DetachCurrentThread(JavaVM* javaVm)
         reportNumber("detach.notAttached", GetCurrentThreadId());
         return JNI_OK;
     }
+    // A real VM refuses to detach a thread that is running Java code.
+    if (thread->javaFrames > 0) misuse("DetachCurrentThread: called from inside Java code");
     reportNumber("detach", thread->id);
     if (thread->pending != nullptr) {
         Object* uncaught = thread->pending;
@@ -86,9 +107,18 @@ jint JNICALL GetEnv(JavaVM* javaVm, void** envOut, jint version)
     return JNI_OK;
 }
 
-// The non-daemon threads, other than the caller, that keep the VM alive. A
-// thread that ended while still attached no longer counts; it is reported,
-// as it points at a missing DetachCurrentThread.
+// A real VM keeps counting a thread that ended without DetachCurrentThread,
+// so DestroyJavaVM would wait for it for ever; the test runtime ends the
+// process with a code of its own instead, so the fault shows at once.
+[[noreturn]] void abandonedThread(const Thread& thread)
+{
+    reportNumber("destroy.abandoned", thread.id);
+    writeStandardError("testjvm: thread " + std::to_string(thread.id) +
+                       " ended while attached; DestroyJavaVM would wait for it for ever\n");
+    ExitProcess(abandonedExitCode);
+}
+
+// The non-daemon threads, other than the caller, that keep the VM alive.
 std::vector<Thread*> liveNonDaemonThreads(DWORD caller)
 {
     std::vector<Thread*> live;
@@ -96,10 +126,7 @@ std::vector<Thread*> liveNonDaemonThreads(DWORD caller)
     for (Thread* thread : vm().threads) {
         if (thread->id == caller || thread->daemon || thread->detached) continue;
         if (thread->handle != nullptr && WaitForSingleObject(thread->handle, 0) == WAIT_OBJECT_0) {
-            if (!thread->abandoned && !thread->program) reportNumber("destroy.abandoned", thread->id);
-            thread->abandoned = true;
-            thread->detached = true;
-            continue;
+            abandonedThread(*thread);
         }
         live.push_back(thread);
     }
@@ -114,7 +141,6 @@ jint JNICALL DestroyJavaVM(JavaVM* javaVm)
     reportNumber("destroy.thread", self);
     reportFlag("destroy.onMainThread", self == processMainThreadId());
     reportFlag("destroy.onCreateThread", self == state.createThreadId);
-    if (state.destroyed) return JNI_ERR;
     std::set<DWORD> announced;
     for (;;) {
         std::vector<Thread*> live = liveNonDaemonThreads(self);
@@ -183,6 +209,9 @@ Thread& threadOf(JNIEnv* env, const char* function)
     }
     if (thread->detached) misuse(std::string(function) + ": JNIEnv used after its thread detached");
     if (vm().destroyed) misuse(std::string(function) + ": called after DestroyJavaVM");
+    if (thread->pending != nullptr && !isSafeWithPendingException(function)) {
+        misuse(std::string(function) + ": called with an exception pending");
+    }
     return *thread;
 }
 

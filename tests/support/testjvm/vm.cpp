@@ -81,6 +81,22 @@ bool takeOption(VmState& state, int index, const JavaVMOption& option)
     return isRecognised(text);
 }
 
+// -Dzelt.test.loadLibrary=a.dll,b.dll: loads each by its bare name, as a
+// Java program's native library loads its dependencies, and reports whether
+// the process's DLL search found it.
+void probeLibraryLoads()
+{
+    const std::string* names = property("zelt.test.loadLibrary");
+    if (names == nullptr) return;
+    for (std::size_t start = 0; start <= names->size();) {
+        std::size_t end = names->find(',', start);
+        if (end == std::string::npos) end = names->size();
+        std::string name = names->substr(start, end - start);
+        if (!name.empty()) reportFlag("load." + name, LoadLibraryA(name.c_str()) != nullptr);
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 VmState& vm()
@@ -123,6 +139,7 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
     jint forced = static_cast<jint>(propertyNumber("zelt.test.createResult", 0));
     if (forced != JNI_OK) return finishCreate(forced);
 
+    probeLibraryLoads();
     const std::string* traceOption = property("zelt.test.trace");
     state.trace = traceOption != nullptr && *traceOption == "true";
     state.created = true;

@@ -72,8 +72,9 @@ TEST(LayeredRule, FileWinsOtherwiseBuiltInExtendedByPlusSection) {
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {L"", L"", L"-Xmx1g", L" -Xmx1g"},
-        {L"", L"", L" -Xmx1g", L" -Xmx1g"},
+        // An empty built-in value adds nothing, not even the blank.
+        {L"", L"", L"-Xmx1g", L"-Xmx1g"},
+        {L"", L"", L"app.jar", L"app.jar"},
         {L"-Da=1", L"", L"-Xmx1g", L"-Da=1 -Xmx1g"},
         {L"-Da=1", L"-Db=2", L"-Xmx1g", L"-Db=2"},
         {L"-Da=1", L"", L"", L"-Da=1"},

@@ -42,7 +42,6 @@ TEST(SplitList, EmptyPiecesCountExceptAfterTheLastSeparator) {
     }
 }
 
-TEST(SplitList, ClassPathSeparatorIsTheSemicolon) { EXPECT_EQ(classPathSeparator, L";"); }
 
 }  // namespace
 }  // namespace zelt

@@ -5,7 +5,7 @@
 namespace zelt {
 namespace {
 
-constexpr std::size_t gib = 1024u * 1024u * 1024u;
+constexpr std::uint64_t gib = 1024u * 1024u * 1024u;
 
 std::wstring expanded(std::wstring option, MemoryStatus memory) {
     if (isRelativeMemoryOption(option)) expandRelativeMemoryOption(option, memory);
@@ -37,19 +37,44 @@ TEST(MemoryOptions, RelativeSizesBecomeKilobytes) {
 }
 
 TEST(MemoryOptions, FullWidthOfTheBuild) {
-    if (sizeof(std::size_t) < 8) GTEST_SKIP() << "64-bit sizes only";
-    const MemoryStatus big{std::size_t(64) * gib, 0};
+    const MemoryStatus big{std::uint64_t(64) * gib, 0};
     EXPECT_EQ(expanded(L"-Xmx50P", big), L"-Xmx33554432K");
-    // An absurd share wraps instead of overflowing (UBSan would stop here).
-    const std::wstring absurd = expanded(L"-Xmx99999999999999999999999P", big);
-    EXPECT_EQ(absurd.rfind(L"-Xmx", 0), 0u);
-    EXPECT_EQ(absurd.back(), L'K');
+}
+
+// Sizes saturate at the width of the build instead of wrapping around: a
+// 32-bit launcher on a 4.5 GB machine sees 4 GB, not 0.5 GB.
+TEST(MemoryOptions, SaturateAtTheWidthOfTheBuild) {
+    constexpr std::uint64_t width32 = 0xFFFFFFFFu;
+    constexpr std::uint64_t width64 = ~std::uint64_t{0};
+    const MemoryStatus machine{std::uint64_t(9) * gib / 2, std::uint64_t(64) * gib};
+    const struct {
+        const wchar_t* option;
+        std::uint64_t limit;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"-Xmx50P", width32, L"-Xmx2097151K"},
+        {L"-Xmx50P", width64, L"-Xmx2359296K"},
+        {L"-Xmx200P", width32, L"-Xmx4194303K"},
+        {L"-Xmx50T", width32, L"-Xmx2097151K"},
+        {L"-Xms0:8192P", width32, L"-Xms4194303K"},
+        {L"-Xmx99999999999999999999999P", width64, L"-Xmx18014398509481983K"},
+        {L"-Xmx0:9007199254740992P", width64, L"-Xmx18014398509481983K"},
+        {L"-Xmx50:0:18014398509481984P", width64, L"-Xmx2359296K"},
+    };
+    for (const auto& c : cases) {
+        std::wstring option = c.option;
+        expandRelativeMemoryOption(option, machine, c.limit);
+        EXPECT_EQ(option, c.expected) << c.option << " within " << c.limit;
+    }
+    EXPECT_EQ(stackSizeFromOption(L"-Xss18014398509481985k", width64), width64);
+    EXPECT_EQ(stackSizeFromOption(L"-Xss5g", width32), width32);
+    EXPECT_EQ(readNumberList(L"-Xmx99999999999:1P", width32).numbers, (std::vector<std::uint64_t>{width32, 1}));
 }
 
 TEST(MemoryOptions, StackSizeOfXss) {
     const struct {
         const wchar_t* option;
-        std::size_t expected;
+        std::uint64_t expected;
     } cases[] = {
         {L"-Xss512k", 524288},  {L"-Xss2M", 2 * 1048576}, {L"-Xss1g", gib},   {L"-Xss64K", 65536},
         {L"-Xss=1m", 0},        {L"-Xss1:2m", 0},         {L"-Xss", 0},       {L"-Xssm", 0},
@@ -60,9 +85,9 @@ TEST(MemoryOptions, StackSizeOfXss) {
 }
 
 TEST(MemoryOptions, NumberLists) {
-    EXPECT_EQ(readNumberList(L"-Xmx75:256:1024P").numbers, (std::vector<std::size_t>{75, 256, 1024}));
+    EXPECT_EQ(readNumberList(L"-Xmx75:256:1024P").numbers, (std::vector<std::uint64_t>{75, 256, 1024}));
     EXPECT_EQ(readNumberList(L"-Xmx75:256:1024P").first, 4u);
-    EXPECT_EQ(readNumberList(L"-Xmx::P").numbers, (std::vector<std::size_t>{0, 0, 0}));
+    EXPECT_EQ(readNumberList(L"-Xmx::P").numbers, (std::vector<std::uint64_t>{0, 0, 0}));
     EXPECT_TRUE(readNumberList(L"-XmxP").numbers.empty());
     EXPECT_EQ(readNumberList(L"-XmxP").first, 5u);
 }

@@ -30,6 +30,25 @@ TEST(PathText, FoldersCutsAndAbsoluteness) {
     EXPECT_EQ(replacedAll(L"com.example.Main", L'.', L'/'), L"com/example/Main");
 }
 
+TEST(PathText, DotSegmentsResolveAsWindowsResolvesThem) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* resolved;
+    } cases[] = {
+        {L"C:\\App\\.", L"C:\\App"},
+        {L"C:\\App\\.\\", L"C:\\App"},
+        {L"C:\\App\\sub\\..", L"C:\\App"},
+        {L"C:\\App\\..\\lib\\x.jar", L"C:\\lib\\x.jar"},
+        {L"C:\\App\\lib/./x.jar", L"C:\\App\\lib\\x.jar"},
+        {L"C:\\App\\lib\\*.jar", L"C:\\App\\lib\\*.jar"},
+        {L"C:\\App\\..\\..\\..\\x", L"C:\\x"},
+        {L"C:\\App\\..", L"C:\\"},
+        {L"\\\\srv\\share\\..\\..\\a.jar", L"\\\\srv\\share\\a.jar"},
+        {L"C:\\App\\..x\\.y", L"C:\\App\\..x\\.y"},  // only whole components are dots
+    };
+    for (const auto& c : cases) EXPECT_EQ(resolveDotSegments(c.path), c.resolved) << c.path;
+}
+
 TEST(WideSpace, WindowsClassificationWhateverTheLocale) {
     EXPECT_EQ(trimWideSpace(L"\t\x3000 a b\x00A0\r\n"), L"a b");
     EXPECT_EQ(trimWideSpace(L"\xFEFF" L"a"), L"\xFEFF" L"a") << "a byte-order mark is no space";

@@ -40,6 +40,21 @@ TEST(VmParameters, SplitAtBlanksOutsideQuotesAndUnquote) {
     for (const auto& c : cases) EXPECT_EQ(unquotedOptions(c.text), c.expected) << c.text;
 }
 
+// A value of a million characters: quoted runs, blanks and an unclosed quote
+// at the very end, which every option's search used to cross again.
+TEST(VmParameters, AMillionCharacterValueKeepsEveryOption) {
+    std::wstring text;
+    constexpr int count = 50000;
+    for (int i = 0; i < count; ++i) text += q(L"-Dp=Qa bQ -Dx ");
+    text += q(L"-Dlast=Q");
+    ASSERT_GT(text.size(), 700000u);
+    const TextList options = unquotedOptions(text);
+    ASSERT_EQ(options.size(), 2u * count + 1);
+    EXPECT_EQ(options.front(), L"-Dp=a b");
+    EXPECT_EQ(options[2 * count - 1], L"-Dx");
+    EXPECT_EQ(options.back(), q(L"-Dlast=Q"));
+}
+
 TEST(VmParameters, FindOptionEndFromAStart) {
     const std::wstring text = q(L"a Qb cQ d");
     EXPECT_EQ(findOptionEnd(text, 0), 1u);

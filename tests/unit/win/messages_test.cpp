@@ -37,6 +37,7 @@ TEST(StringTable, EveryTextIsExact) {
         {228, L"not enough memory"},
         {229, L"VM already created"},
         {230, L"invalid arguments"},
+        {240, L"failed to start the Java thread with the stack size of -Xss"},
     };
     for (const auto& entry : table) EXPECT_EQ(loadStringTableText(entry.id), entry.text) << entry.id;
     EXPECT_EQ(loadStringTableText(9999), L"");

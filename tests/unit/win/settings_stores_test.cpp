@@ -74,7 +74,7 @@ TEST(LayeredSettings, CombinesBuiltInFileAndPlusSection) {
     const SettingsSource& asBuiltIn = static_cast<const BuiltInSettings&>(layered);
     for (const SettingsSource* source : {&asFile, &asBuiltIn}) {
         EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Main Class"), L"file.Main");
-        EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L" -Xmx1g");
+        EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L"-Xmx1g");
         EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Empty"), L"-Dbase=1 -Dplus=1");
         EXPECT_EQ(source->getString(L"Java Runtime Environment", L"OnlyBuiltIn"), L"b");
         EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Missing"), L"");
@@ -85,11 +85,11 @@ TEST(LayeredSettings, PlusSectionsMatchInAnyCaseAndWritesAreSeen) {
     TempFolder folder;
     folder.write(L"app.ini", "[java runtime ENVIRONMENT+]\r\nVirtual Machine Parameters=-Xmx1g\r\n");
     LayeredSettings layered(folder.file(L"app.ini"), L"");
-    EXPECT_EQ(layered.getString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L" -Xmx1g");
+    EXPECT_EQ(layered.getString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L"-Xmx1g");
     EXPECT_EQ(layered.getString(L"Application", L"Cmd"), L"");
     // A "+" section written through the object counts at once.
     layered.writeString(L"Application+", L"Cmd", L"more");
-    EXPECT_EQ(layered.getString(L"Application", L"Cmd"), L" more");
+    EXPECT_EQ(layered.getString(L"Application", L"Cmd"), L"more");
 }
 
 TEST(LayeredSettings, BinaryGarbageAndOddUtf16NeverCrash) {
@@ -98,12 +98,15 @@ TEST(LayeredSettings, BinaryGarbageAndOddUtf16NeverCrash) {
     for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 7919) & 0xFF));
     folder.write(L"garbage.ini", garbage);
     folder.write(L"odd.ini", utf16File(L"[S]\r\nk=v\r\n") + "\x41");
-    for (const wchar_t* name : {L"garbage.ini", L"odd.ini"}) {
-        const LayeredSettings layered(folder.file(name), L"\xFEFF[S]\r\n  =  \r\n");
-        layered.getString(L"S", L"k");
-        layered.getString(L"S", L" ");
-    }
-    SUCCEED();
+    const std::wstring builtIn = L"\xFEFF[S]\r\n  =  \r\nb=built in\r\n";
+    const LayeredSettings garbled(folder.file(L"garbage.ini"), builtIn);
+    EXPECT_EQ(garbled.getString(L"S", L"k"), L"");
+    EXPECT_EQ(garbled.getString(L"S", L"b"), L"built in") << "the built-in layer still answers";
+    EXPECT_EQ(garbled.getString(L"S", L" "), L"");
+    // The stray last byte of a UTF-16 file costs nothing before it.
+    const LayeredSettings odd(folder.file(L"odd.ini"), builtIn);
+    EXPECT_EQ(odd.getString(L"S", L"k"), L"v");
+    EXPECT_EQ(odd.getString(L"S", L"b"), L"built in");
 }
 
 }  // namespace

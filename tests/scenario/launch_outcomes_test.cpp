@@ -1,0 +1,147 @@
+// What the user sees of a launch on a runtime as strict as a real one: the
+// message, if any, and the exit code. A JVM thread that ends still attached
+// would keep a real VM's DestroyJavaVM waiting for ever; the test runtime ends
+// the process with a code of its own instead, so such a fault fails here.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "harness.h"
+#include "java_app.h"
+
+namespace zelt::test {
+namespace {
+
+constexpr std::uint32_t failedLaunch = 0xFFFFFFFFu;
+
+class LaunchOutcomeTest : public ::testing::Test {
+protected:
+    LaunchOutcomeTest() {
+        runtime = app.installRuntime(L"rt");
+        app.installRuntime(L"noboot", serverJvm, testJvmNoBootDll());
+        app.folder().writeFile(L"app.jar", "PK");
+    }
+
+    // The message box's text (empty without one) once the launch has ended.
+    std::wstring messageOfLaunch(LaunchOptions options, std::optional<std::uint32_t>& exitCode) {
+        Process process = app.launch(std::move(options));
+        std::wstring text;
+        if (auto box = process.waitForMessageBox()) {
+            EXPECT_EQ(box->iconKind(), IconKind::Error);
+            text = box->messageText();
+            box->clickButton(IDOK);
+        }
+        exitCode = process.waitForExit();
+        return text;
+    }
+
+    JavaApp app;
+    std::wstring runtime;
+};
+
+std::string launchIni(std::string_view runtime, std::string_view mainClass, std::string_view parameters,
+                      std::string_view classPath = "app.jar", std::string_view moreRuntimeLines = {}) {
+    return "[Java Runtime Environment]\r\nJRE Path=" + std::string(runtime) + "\r\nMain Class=" +
+           std::string(mainClass) + "\r\nVirtual Machine Parameters=" + std::string(parameters) + "\r\n" +
+           std::string(moreRuntimeLines) + "[Class Path]\r\nClass Path=" + std::string(classPath) + "\r\n";
+}
+
+TEST_F(LaunchOutcomeTest, AMainClassThatCannotBeCalledIsToldAndTheProcessEnds) {
+    const std::wstring notFound = L"Could not find the main class com/example/Missing.\n";
+    const std::wstring noMain = L"No main method found in specified class.\n";
+    const struct {
+        const char* runtime;
+        const char* mainClass;
+        const char* parameters;
+        std::wstring message;
+    } cases[] = {
+        // A runtime's support class would print to a standard error that a
+        // GUI process lacks, then end the VM with System.exit(1).
+        {"rt", "com.example.Missing", "-Dzelt.test.helperExits=true", notFound},
+        {"rt", "zelt.test.NoMain", "-Dzelt.test.helperExits=true", noMain},
+        {"rt", "com.example.Missing", "", notFound},
+        {"noboot", "com.example.Missing", "", notFound},
+        // The lookup of main leaves NoSuchMethodError pending, or nothing.
+        {"rt", "zelt.test.NoMain", "", noMain},
+        {"rt", "zelt.test.NoMainQuiet", "", noMain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.runtime) + " " + c.mainClass + " " + c.parameters);
+        app.folder().writeIni(launchIni(c.runtime, c.mainClass, c.parameters));
+        std::optional<std::uint32_t> exitCode;
+        EXPECT_EQ(messageOfLaunch({}, exitCode), c.message);
+        EXPECT_EQ(exitCode, failedLaunch);
+        EXPECT_FALSE(app.report().has("exit.code")) << "the VM was not ended by its support class";
+        EXPECT_FALSE(app.report().has("destroy.abandoned"));
+    }
+}
+
+TEST_F(LaunchOutcomeTest, PlusSectionsWithoutBuiltInValuesAddNoBlank) {
+    app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
+                          "[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Dzelt.scenario=plus\r\n"
+                          "[Class Path+]\r\nClass Path=app.jar\r\n");
+    const JavaRun run = app.run();
+    ASSERT_EQ(run.exitCode, 0u);
+    const auto options = run.report.options();
+    ASSERT_GE(options.size(), 2u);
+    EXPECT_EQ(options[0].text, "-Djava.class.path=" + toUtf8(app.folder().path(L"app.jar")) + ";");
+    EXPECT_EQ(options[1].text, "-Dzelt.scenario=plus");
+}
+
+TEST_F(LaunchOutcomeTest, DotsInRelativeClassPathEntriesNameWhatTheyMean) {
+    app.folder().makeFolder(L"sub");
+    app.folder().writeFile(L"lib\\x.jar", "PK");
+    const std::wstring folder = app.folder().folder();  // ends with "\"
+    const std::wstring self = folder.substr(0, folder.size() - 1);
+    const std::wstring name = self.substr(self.rfind(L'\\') + 1);
+    app.folder().writeIni(launchIni("rt", "zelt.test.Report", "",
+                                    ".;.\\;sub\\..;..\\" + toUtf8(name) +
+                                        "\\lib\\x.jar;lib\\.\\x.jar;sub\\..\\app.jar;missing\\..\\gone.jar"));
+    const JavaRun run = app.run();
+    ASSERT_EQ(run.exitCode, 0u);
+    const std::string x = toUtf8(folder) + "lib\\x.jar;";
+    const std::string here = toUtf8(self) + ";";
+    EXPECT_EQ(run.report.options().at(0).text,
+              "-Djava.class.path=" + here + here + here + x + x + toUtf8(folder) + "app.jar;");
+}
+
+TEST_F(LaunchOutcomeTest, TheJvmThreadGetsTheStackItAskedForOrTheUserIsTold) {
+    app.folder().writeIni(launchIni("rt", "zelt.test.Report", "-Xss4g"));
+    const JavaRun run = app.run();
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.report.number("main.stackReserve"), 4LL << 30);
+
+    // More than the address space can hold: never the main thread's 1 MB.
+    app.folder().writeIni(launchIni("rt", "zelt.test.Report", "-Xss200000g"));
+    DeleteFileW(app.reportPath().c_str());
+    std::optional<std::uint32_t> exitCode;
+    const std::wstring text = messageOfLaunch({}, exitCode);
+    EXPECT_EQ(text.rfind(L"Windows exception: failed to start the Java thread with the stack size of -Xss (errno = ", 0),
+              0u)
+        << toUtf8(text);
+    EXPECT_EQ(exitCode, failedLaunch);
+    EXPECT_FALSE(app.report().has("main.class"));
+}
+
+// Neither the current directory nor the inherited "Path" supplies DLLs to the
+// process; the folders of "System Path" still do, for the Java program.
+TEST_F(LaunchOutcomeTest, DllsComeFromSafeFoldersOnly) {
+    const std::wstring probe = testJavaDll();
+    app.folder().copyFile(probe, L"cwd\\zelt_probe_cwd.dll");
+    app.folder().copyFile(probe, L"inherited\\zelt_probe_env.dll");
+    app.folder().copyFile(probe, L"native\\zelt_probe_path.dll");
+    app.folder().writeIni(launchIni("rt", "zelt.test.Report",
+                                    "-Dzelt.test.loadLibrary=zelt_probe_cwd.dll,zelt_probe_env.dll,zelt_probe_path.dll",
+                                    "app.jar", "System Path=" + toUtf8(app.folder().path(L"native")) + "\r\n"));
+    const std::wstring oldPath = _wgetenv(L"PATH") ? _wgetenv(L"PATH") : L"";
+    const JavaRun run = app.run({.setEnvironment = {{L"PATH", app.folder().path(L"inherited") + L";" + oldPath}},
+                                 .workingDirectory = app.folder().path(L"cwd")});
+    ASSERT_EQ(run.exitCode, 0u);
+    ASSERT_TRUE(run.report.has("load.zelt_probe_cwd.dll"));
+    EXPECT_FALSE(run.report.flag("load.zelt_probe_cwd.dll"));
+    EXPECT_FALSE(run.report.flag("load.zelt_probe_env.dll"));
+    EXPECT_TRUE(run.report.flag("load.zelt_probe_path.dll"));
+}
+
+}  // namespace
+}  // namespace zelt::test
