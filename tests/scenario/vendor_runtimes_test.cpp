@@ -191,6 +191,19 @@ TEST_F(VendorRuntimeTest, ARuntimeRegisteredTwiceCountsOnce) {
     EXPECT_TRUE(containsLine(lines, "JVM library chosen: " + folder(L"jdk17") + "\\bin\\server\\jvm.dll"));
 }
 
+TEST_F(VendorRuntimeTest, ZeltDiagnoseOneWritesBesideThePerUserSettings) {
+    const std::wstring home = registerRuntime(zulu11);
+    app.folder().writeIni("[Product Information]\r\nProduct Name=Zelt Test\r\nProduct Code=C1\r\n"
+                          "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nMaximum Version=any\r\n"
+                          "[Class Path]\r\nClass Path=app.jar\r\n");
+    EXPECT_EQ(loadedHome({{L"ZELT_DIAGNOSE", L"1"}, {L"APPDATA", app.folder().path(L"appdata")}}), home);
+    const std::vector<std::string> lines =
+        linesOf(app.folder().readFile(L"appdata\\Zelt Test\\C1\\MyApp-report.txt"));
+    EXPECT_TRUE(containsLine(lines, "Per-user settings file: " + folder(L"appdata\\Zelt Test\\C1\\MyApp.ini") +
+                                        " (not present)"));
+    EXPECT_TRUE(containsLine(lines, "JVM library chosen: " + toUtf8(home) + "bin\\server\\jvm.dll"));
+}
+
 // The report: for each situation, the lines that explain the outcome.
 struct ReportCase {
     const char* name;
