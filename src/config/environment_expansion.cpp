@@ -5,7 +5,6 @@
 #include "config/reference_expansion.h"
 
 namespace zelt {
-namespace {
 
 std::optional<std::wstring> environmentVariable(std::wstring_view name) {
     const std::wstring terminated(name);
@@ -25,8 +24,6 @@ std::optional<std::wstring> environmentVariable(std::wstring_view name) {
         value.resize(length);  // the size needed, terminator included
     }
 }
-
-}  // namespace
 
 void expandEnvironment(std::wstring& text) { text = expandReferences(text, environmentVariable); }
 

@@ -9,6 +9,13 @@
 #include "win/string_table.h"
 
 namespace zelt {
+namespace {
+
+// The exit code of a program whose main method threw, as the java command
+// gives it; returned once the last non-daemon thread has ended.
+constexpr int uncaughtExceptionExit = 1;
+
+}  // namespace
 
 LauncherApp::~LauncherApp() {
     // A windowed Java program keeps the process here until its last
@@ -38,7 +45,8 @@ int LauncherApp::hostingRun() {
     if (!assembleVmOptions()) return -1;
     const bool stackSizeAskedFor = jvmStackSize_ != 0;
     if (!stackSizeAskedFor) jvmStackSize_ = defaultThreadStackSize();
-    return runJvmThread(stackSizeAskedFor) == 0 ? 0 : -1;
+    if (runJvmThread(stackSizeAskedFor) != 0) return -1;
+    return mainThrew_ ? uncaughtExceptionExit : 0;
 }
 
 int LauncherApp::runJvmThread(bool stackSizeAskedFor) {

@@ -112,8 +112,6 @@ private:
     std::size_t defaultThreadStackSize();
     bool createVm();
     jint createVmTimed(JavaVMInitArgs& arguments);
-    // False (after its message) when the settings ask for output files.
-    bool checkStreamRedirection();
     void redirectStandardStreams();
     void destroyVm();
     bool invokeMainClass();
@@ -150,6 +148,9 @@ private:
     JniCreateJavaVmProc createJavaVm_ = nullptr;
     JniGetDefaultJavaVmInitArgsProc getDefaultJavaVmInitArgs_ = nullptr;
     JvmFindClassFromBootLoaderProc findClassFromBootLoader_ = nullptr;
+    // main ended with an exception that did not stop the program: the
+    // process then ends with 1, as a failure.
+    bool mainThrew_ = false;
 };
 
 }  // namespace zelt

@@ -23,14 +23,4 @@ int LauncherApp::waitForPrimary() { return notBuiltYet(L"hand over to a running 
 // splash cannot be shown.
 bool LauncherApp::startSplash() { return true; }
 
-bool LauncherApp::checkStreamRedirection() {
-    if (settings_.outputFile.empty() && settings_.errorFile.empty()) return true;
-    return notBuiltYet(L"send the Java program's output to a file");
-}
-void LauncherApp::redirectStandardStreams() {}
-
-// No exception dialog yet: the exception stays pending and the VM prints it,
-// as it does without "Failure Check".
-void LauncherApp::handleUncaughtException() {}
-
 }  // namespace zelt

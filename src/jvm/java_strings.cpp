@@ -40,4 +40,13 @@ jobjectArray toJavaStringArray(const TextList& texts, JNIEnv* env) {
     return array.release();
 }
 
+std::wstring fromJavaString(jstring text, JNIEnv* env) {
+    if (text == nullptr) return {};
+    const jsize length = (*env)->GetStringLength(env, text);
+    if (length <= 0) return {};
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    (*env)->GetStringRegion(env, text, 0, length, reinterpret_cast<jchar*>(result.data()));
+    return result;
+}
+
 }  // namespace zelt

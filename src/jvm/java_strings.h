@@ -2,6 +2,7 @@
 // Launcher text to Java objects: strings are built from their UTF-16 code
 // units through a char[], never through modified UTF-8, so every character
 // (emoji and unpaired surrogates included) arrives exactly.
+#include <string>
 #include <string_view>
 
 #include "core/text.h"
@@ -13,5 +14,8 @@ namespace zelt {
 // raised one).
 jstring toJavaString(std::wstring_view text, JNIEnv* env);
 jobjectArray toJavaStringArray(const TextList& texts, JNIEnv* env);
+
+// The UTF-16 code units of a Java string, exactly; empty for null.
+std::wstring fromJavaString(jstring text, JNIEnv* env);
 
 }  // namespace zelt

@@ -57,7 +57,6 @@ bool LauncherApp::assembleVmOptions() {
     settings_.appendOutput = readSwitch(settings, outputAppendSwitch);
     settings_.errorFile = expandedEnvironment(settings.getString(applicationSection, L"Error File"));
     settings_.appendError = readSwitch(settings, errorAppendSwitch);
-    if (!checkStreamRedirection()) return false;
 
     settings_.extraArguments = expandedEnvironment(settings.getString(applicationSection, L"Cmd"));
     TextList extra;
@@ -89,6 +88,8 @@ std::wstring LauncherApp::assembleClassPath(const LayeredSettings& settings) {
 }
 
 void LauncherApp::resolveClassPathEntry(const std::wstring& entry, std::wstring& classPath) {
+    // An empty entry names nothing, not the executable's folder.
+    if (entry.empty()) return;
     std::wstring pattern = entry;
     if (!isAbsolutePath(entry)) {
         std::wstring executable;

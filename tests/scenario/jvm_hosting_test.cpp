@@ -215,7 +215,7 @@ TEST_F(JavaAppTest, ExitCodesOfTheJavaProgram) {
     } cases[] = {
         {"zelt.test.Exit3", 3},
         {"zelt.test.Linger", 0},   // the shutdown waits for its non-daemon thread
-        {"zelt.test.Thrower", 0},  // printed by the VM, no dialog without Failure Check
+        {"zelt.test.Thrower", 1},  // printed by the VM, no dialog without Failure Check
     };
     for (const auto& c : cases) {
         writeIni(std::string("Main Class=") + c.mainClass);
@@ -267,8 +267,6 @@ TEST_F(JavaAppTest, EveryFailureShowsItsMessageAndEndsWithMinusOne) {
 TEST_F(JavaAppTest, SettingsThatThisBuildCannotHonourStopTheLaunchAndSaySo) {
     writeIni("Main Class=zelt.test.Report", "Single Instance=yes");
     EXPECT_EQ(failingLaunchMessage(), L"This build of the launcher cannot run as a single instance yet.");
-    writeIni("Main Class=zelt.test.Report", "Output File=%TEMP%\\out.log");
-    EXPECT_EQ(failingLaunchMessage(), L"This build of the launcher cannot send the Java program's output to a file yet.");
 
     // Only the exact word turns single instance on; a service never has it.
     writeIni("Main Class=zelt.test.Report", "Single Instance=Yes");

@@ -131,6 +131,10 @@ void ScopedRegistryKey::setDword(std::wstring_view name, DWORD value) {
     setValue(path_, name, REG_DWORD, &value, sizeof(value));
 }
 
+void ScopedRegistryKey::setRaw(std::wstring_view subKey, std::wstring_view name, DWORD type, std::string_view bytes) {
+    setValue(fullPath(subKey), name, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
 void ScopedRegistryKey::createSubKey(std::wstring_view subKey) { create(fullPath(subKey)); }
 
 }  // namespace zelt::test

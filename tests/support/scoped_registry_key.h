@@ -38,6 +38,8 @@ public:
     void setString(std::wstring_view name, std::wstring_view value);
     void setString(std::wstring_view subKey, std::wstring_view name, std::wstring_view value);
     void setDword(std::wstring_view name, DWORD value);
+    // A value of any type with exactly these bytes (no terminator added).
+    void setRaw(std::wstring_view subKey, std::wstring_view name, DWORD type, std::string_view bytes);
     void createSubKey(std::wstring_view subKey);
 
 private:

@@ -1,10 +1,19 @@
 // The entry points of the JVM library. Built twice: with the boot loader
 // lookup (testjvm) and without it (testjvm_noboot, ZELT_TESTJVM_NO_BOOT_LOOKUP),
 // as older runtimes lack that export.
+#include <windows.h>
+
 #include "jvm/jni_api.h"
 #include "vm.h"
 
 extern "C" {
+
+// With ZELT_TESTJVM_FAIL_LOAD in the environment the library refuses to load,
+// as a runtime whose own dependencies fail to initialise does.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*)
+{
+    return reason != DLL_PROCESS_ATTACH || GetEnvironmentVariableA("ZELT_TESTJVM_FAIL_LOAD", nullptr, 0) == 0;
+}
 
 __declspec(dllexport) jint JNICALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args)
 {

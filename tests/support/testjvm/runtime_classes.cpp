@@ -149,10 +149,36 @@ jvalue byteStreamToString(Invocation& call)
     return objectResult(call, newString(fromUtf8(call.self->bytes)));
 }
 
+// Text goes out as UTF-8 whatever the charset; a stream asked for another
+// one fails as a runtime without it would.
+bool unsupportedCharset(Invocation& call, Object* name)
+{
+    if (nullArgument(call, name)) return true;
+    std::u16string lower;
+    for (char16_t c : name->chars) lower += c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    if (lower == u"utf-8" || lower == u"utf8") return false;
+    throwNew(call.thread, "java/io/UnsupportedEncodingException", name->chars);
+    return true;
+}
+
+jvalue byteStreamToStringIn(Invocation& call)
+{
+    if (unsupportedCharset(call, call.object(0))) return nothing();
+    return byteStreamToString(call);
+}
+
 jvalue printStreamOpen(Invocation& call)
 {
     Object* target = call.object(0);
     if (!nullArgument(call, target)) call.self->target = target;
+    return nothing();
+}
+
+jvalue printStreamOpenIn(Invocation& call)
+{
+    Object* target = call.object(0);
+    if (nullArgument(call, target) || unsupportedCharset(call, call.object(2))) return nothing();
+    call.self->target = target;
     return nothing();
 }
 
@@ -224,10 +250,13 @@ std::vector<ClassDefinition> runtimeClassDefinitions()
          {{"<init>", "(Ljava/lang/String;Z)V", false, fileStreamOpen}},
          ObjectKind::fileStream},
         {"java/io/ByteArrayOutputStream", "java/io/OutputStream",
-         {{"<init>", "()V", false, byteStreamOpen}, {"toString", "()Ljava/lang/String;", false, byteStreamToString}},
+         {{"<init>", "()V", false, byteStreamOpen},
+          {"toString", "()Ljava/lang/String;", false, byteStreamToString},
+          {"toString", "(Ljava/lang/String;)Ljava/lang/String;", false, byteStreamToStringIn}},
          ObjectKind::byteStream},
         {"java/io/PrintStream", "java/io/OutputStream",
          {{"<init>", "(Ljava/io/OutputStream;)V", false, printStreamOpen},
+          {"<init>", "(Ljava/io/OutputStream;ZLjava/lang/String;)V", false, printStreamOpenIn},
           {"println", "(Ljava/lang/String;)V", false, printStreamPrintln}},
          ObjectKind::printStream},
         {"java/lang/System", "java/lang/Object",
@@ -258,6 +287,7 @@ std::vector<ClassDefinition> runtimeClassDefinitions()
         throwable("java/lang/ClassNotFoundException", "java/lang/ReflectiveOperationException"),
         throwable("java/io/IOException", "java/lang/Exception"),
         throwable("java/io/FileNotFoundException", "java/io/IOException"),
+        throwable("java/io/UnsupportedEncodingException", "java/io/IOException"),
         throwable("java/lang/Error", "java/lang/Throwable"),
         throwable("java/lang/OutOfMemoryError", "java/lang/Error"),
         throwable("java/lang/LinkageError", "java/lang/Error"),

@@ -1,0 +1,48 @@
+#pragma once
+// The Java program's standard output and error sent to files. The redirection
+// is done inside Java: a FileOutputStream on the file, wrapped in a
+// PrintStream that System.setOut or System.setErr installs, so that output of
+// the VM's native code is not affected.
+#include <windows.h>
+
+#include <string>
+
+#include "jvm/jni_api.h"
+
+namespace zelt {
+
+// Fixes the launch time of the time stamps, as "YYYY-MM-DD hh:mm:ss.mmm", so
+// that tests can know the names; set by the test harness only.
+inline constexpr wchar_t fixedLaunchTimeVariable[] = L"ZELT_TEST_LAUNCH_TIME";
+
+// The local time of this launch, or the fixed time when the variable holds one.
+SYSTEMTIME launchTime();
+
+// Replaces the time-stamp pattern of name (the text between its first and its
+// last "%") with time in the user's default locale.
+void expandTimestamp(std::wstring& name, const SYSTEMTIME& time);
+
+class StreamRedirection {
+public:
+    // env: the JNI environment of the calling thread, with no exception pending.
+    explicit StreamRedirection(JNIEnv* env) : env_(env) {}
+
+    // Expands the time stamps of both names with one launch time (the
+    // callers' texts keep the expanded names), then installs the output
+    // stream and the error stream, each when its name is not empty. A file
+    // that cannot be opened leaves its Java stream as it was, and the Java
+    // exception is printed to the standard error in force; the other stream
+    // still goes ahead. Nothing is shown to the user.
+    void redirect(std::wstring& outputFile, bool appendOutput, std::wstring& errorFile, bool appendError);
+
+private:
+    enum class Stream { output, error };
+
+    // True when the new stream is installed; false may leave an exception
+    // pending.
+    bool redirectStream(const std::wstring& name, bool append, Stream which);
+
+    JNIEnv* env_;
+};
+
+}  // namespace zelt

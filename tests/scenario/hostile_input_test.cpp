@@ -1,0 +1,285 @@
+// Input the launcher did not make — settings files, registry values written by
+// other installers, whatever lies in a runtime folder, class paths and command
+// lines — never crashes or hangs it: each start ends in a message naming the
+// problem, the runtime dialog, or a normal run, and no file of the user's is
+// changed.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "harness.h"
+#include "java_app.h"
+
+namespace zelt::test {
+namespace {
+
+constexpr std::uint32_t failedLaunch = 0xFFFFFFFFu;
+constexpr wchar_t javaSoftJre[] = L"Software\\JavaSoft\\JRE";
+
+enum class Outcome { Runs, Message, RuntimeNotFound };
+
+struct Row {
+    const char* name;
+    std::function<void()> arrange;
+    Outcome outcome;
+    std::wstring messageStart{};  // Message: how its text begins
+    LaunchOptions options{};
+};
+
+class HostileInputTest : public ::testing::Test {
+protected:
+    HostileInputTest() {
+        runtime = app.installRuntime(L"rt");
+        app.folder().writeFile(L"app.jar", "PK");
+    }
+
+    static std::string ini(std::string_view runtimeLines, std::string_view classPath = "app.jar") {
+        return "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\n" + std::string(runtimeLines) +
+               "\r\n[Class Path]\r\nClass Path=" + std::string(classPath) + "\r\n";
+    }
+
+    void expectOutcome(const Row& row) {
+        SCOPED_TRACE(row.name);
+        DeleteFileW(app.reportPath().c_str());
+        LaunchOptions options = row.options;
+        options.removeEnvironment.push_back(L"JAVA_HOME");
+        Process process = app.launch(std::move(options));
+        switch (row.outcome) {
+        case Outcome::Runs:
+            EXPECT_EQ(process.waitForExit(), 0u) << toUtf8(process.describe());
+            EXPECT_TRUE(app.report().has("main.class"));
+            break;
+        case Outcome::Message: {
+            auto box = process.waitForMessageBox();
+            ASSERT_TRUE(box) << toUtf8(process.describe());
+            EXPECT_EQ(box->messageText().rfind(row.messageStart, 0), 0u) << toUtf8(box->messageText());
+            box->clickButton(IDOK);
+            EXPECT_EQ(process.waitForExit(), failedLaunch);
+            break;
+        }
+        case Outcome::RuntimeNotFound: {
+            auto dialog = process.waitForCaption(L"JRE Not Found");
+            ASSERT_TRUE(dialog) << toUtf8(process.describe());
+            dialog->clickButton(IDCANCEL);
+            EXPECT_EQ(process.waitForExit(), failedLaunch);
+            break;
+        }
+        }
+    }
+
+    JavaApp app;
+    std::wstring runtime;
+};
+
+std::string utf16Bytes(std::wstring_view text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (wchar_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+TEST_F(HostileInputTest, SettingsFiles) {
+    const std::wstring noMainClass = L"Main class was not specified in INI file.";
+    const std::string good = ini("JRE Path=rt");
+    std::string garbage;
+    for (int i = 0; i < 8192; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) & 0xFF));
+    std::string sections = good;
+    for (int i = 0; i < 10000; ++i) sections += "[Section " + std::to_string(i) + "]\r\nKey=value\r\n";
+    HANDLE locked = INVALID_HANDLE_VALUE;
+    const Row rows[] = {
+        {"binary garbage", [&] { app.folder().writeIni(garbage); }, Outcome::Message, noMainClass},
+        {"10 MB of text", [&] { app.folder().writeIni(good + std::string(10 << 20, ';')); }, Outcome::Runs},
+        {"one line of 1 MB", [&] { app.folder().writeIni(good + "; " + std::string(1 << 20, 'x') + "\r\n"); },
+         Outcome::Runs},
+        {"UTF-16, odd byte count", [&] { app.folder().writeIni(utf16Bytes(L"[Java Runtime") + "["); }, Outcome::Message,
+         noMainClass},
+        {"UTF-16 byte-order mark alone", [&] { app.folder().writeIni("\xFF\xFE"); }, Outcome::Message, noMainClass},
+        {"10 000 sections", [&] { app.folder().writeIni(sections); }, Outcome::Runs},
+        {"a folder in its place",
+         [&] {
+             DeleteFileW(app.folder().path(L"MyApp.ini").c_str());
+             app.folder().makeFolder(L"MyApp.ini");
+         },
+         Outcome::Message, noMainClass},
+        {"locked by another process",
+         [&] {
+             RemoveDirectoryW(app.folder().path(L"MyApp.ini").c_str());
+             app.folder().writeIni(good);
+             locked = CreateFileW(app.folder().path(L"MyApp.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+             ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+         },
+         Outcome::Message, noMainClass},
+    };
+    for (const Row& row : rows) {
+        row.arrange();
+        expectOutcome(row);
+    }
+    CloseHandle(locked);
+    EXPECT_EQ(app.folder().readFile(L"MyApp.ini"), good) << "the user's file is unchanged";
+}
+
+TEST_F(HostileInputTest, RegistryValuesOfOtherInstallers) {
+    app.folder().writeIni(ini("Maximum Version=any"));
+    const std::wstring home = runtime.substr(0, runtime.size() - 1);
+    const auto javaHome = [](std::wstring_view text, bool terminated = true) {
+        std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+        if (terminated) bytes.append(2, '\0');
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        DWORD type;
+        std::string data;
+        Outcome outcome;
+    } rows[] = {
+        {"a DWORD", REG_DWORD, std::string("\x01\x00\x00\x00", 4), Outcome::RuntimeNotFound},
+        {"binary", REG_BINARY, std::string("\x43\x00\x3A\x00", 4), Outcome::RuntimeNotFound},
+        {"empty", REG_SZ, javaHome(L""), Outcome::RuntimeNotFound},
+        {"40 000 characters", REG_SZ, javaHome(std::wstring(40000, L'x')), Outcome::RuntimeNotFound},
+        {"no terminating NUL", REG_SZ, javaHome(home, false), Outcome::Runs},
+        {"odd byte count", REG_SZ, javaHome(home, false) + "C", Outcome::Runs},
+        {"a file", REG_SZ, javaHome(home + L"\\bin\\java.dll"), Outcome::RuntimeNotFound},
+        {"expandable", REG_EXPAND_SZ, javaHome(home), Outcome::Runs},
+    };
+    for (const auto& row : rows) {
+        ScopedRegistryKey key(std::wstring(javaSoftJre) + L"\\1.8.0_401");
+        key.setRaw(L"", L"JavaHome", row.type, row.data);
+        expectOutcome({row.name, [] {}, row.outcome});
+    }
+    // A trailing dot or blank is dropped by Windows' path rules: either the
+    // runtime is found or the dialog comes, never anything worse.
+    for (const wchar_t* tail : {L".", L" "}) {
+        ScopedRegistryKey key(std::wstring(javaSoftJre) + L"\\1.8.0_401");
+        key.setString(L"JavaHome", home + tail);
+        DeleteFileW(app.reportPath().c_str());
+        Process process = app.launch({.removeEnvironment = {L"JAVA_HOME"}});
+        if (auto dialog = process.waitForDialog()) dialog->clickButton(IDCANCEL);
+        const auto code = process.waitForExit();
+        EXPECT_TRUE(code == 0u || code == failedLaunch) << toUtf8(tail);
+    }
+}
+
+TEST_F(HostileInputTest, ThousandsOfVersionKeysAndNamesThatAreNoVersions) {
+    app.folder().writeIni(ini("Maximum Version=any"));
+    ScopedRegistryKey keys(javaSoftJre);
+    for (const wchar_t* name : {L"not a version", L"..", L"1..8", L"99999999999999999999", L"-1", L"\x0661.\x0668"}) {
+        keys.setString(name, L"JavaHome", app.folder().path(L"missing"));
+    }
+    for (int i = 0; i < 5000; ++i) keys.createSubKey(L"1.8.0_" + std::to_wstring(i));
+    keys.setString(L"1.8.0_5000", L"JavaHome", runtime.substr(0, runtime.size() - 1));
+    expectOutcome({"5000 version keys", [] {}, Outcome::Runs});
+}
+
+TEST_F(HostileInputTest, RuntimeFolders) {
+    const std::wstring notLoaded = L"Failed to load Java VM library: ";
+    std::string image = *readBytes(testJvmDll());
+    const auto peOffset = [&] { return *reinterpret_cast<const std::uint32_t*>(image.data() + 0x3C); };
+    std::string i386 = image;
+    i386[peOffset() + 4] = '\x4C';
+    i386[peOffset() + 5] = '\x01';
+    std::string farHeader = image.substr(0, 0x40);
+    farHeader[0x3C] = '\xF0';
+    farHeader[0x3D] = '\xFF';
+    farHeader[0x3E] = '\xFF';
+    farHeader[0x3F] = '\x7F';
+    const auto jvm = [&](std::string bytes) {
+        return [this, bytes] {
+            app.folder().writeIni(ini("JRE Path=bad"));
+            app.folder().writeFile(L"bad\\bin\\java.dll", "");
+            removeTree(app.folder().path(L"bad\\bin\\server"));
+            app.folder().writeFile(L"bad\\bin\\server\\jvm.dll", bytes);
+        };
+    };
+    const Row rows[] = {
+        {"empty", jvm(""), Outcome::Message, notLoaded},
+        {"cut inside its headers", jvm(image.substr(0, peOffset() + 12)), Outcome::Message, notLoaded},
+        {"e_lfanew beyond the file", jvm(farHeader), Outcome::Message, notLoaded},
+        {"a text file", jvm("This is not a library.\r\n"), Outcome::Message, notLoaded},
+        {"built for i386", jvm(i386), Outcome::Message, notLoaded},
+        {"no JNI_CreateJavaVM", jvm(*readBytes(testJavaDll())), Outcome::Message,
+         L"Windows exception: cannot find CreateJavaVM JNI"},
+        {"DllMain fails", jvm(image), Outcome::Message, notLoaded,
+         {.setEnvironment = {{L"ZELT_TESTJVM_FAIL_LOAD", L"1"}}}},
+        {"a folder named jvm.dll",
+         [this] {
+             removeTree(app.folder().path(L"bad\\bin\\server"));
+             app.folder().makeFolder(L"bad\\bin\\server\\jvm.dll");
+         },
+         Outcome::Message, notLoaded},
+    };
+    for (const Row& row : rows) {
+        row.arrange();
+        expectOutcome(row);
+    }
+}
+
+TEST_F(HostileInputTest, ClassPaths) {
+    // Straight Windows calls: the harness's helpers would check every folder
+    // on the way for each of thousands of entries.
+    const auto manyFiles = [this](std::wstring_view folder, int count, bool folders) {
+        app.folder().makeFolder(folder);
+        for (int i = 0; i < count; ++i) {
+            const std::wstring name = app.folder().path(folder) + L"\\" + std::to_wstring(i);
+            if (folders) {
+                CreateDirectoryW(name.c_str(), nullptr);
+            } else {
+                CloseHandle(CreateFileW((name + L".jar").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+            }
+        }
+    };
+    const std::string huge(40000, 'y');
+    const Row rows[] = {
+        {"20 000 jars behind a wildcard",
+         [&] {
+             manyFiles(L"many", 20000, false);
+             app.folder().writeIni(ini("JRE Path=rt", "many\\*.jar"));
+         },
+         Outcome::Runs},
+        {"an entry of 40 000 characters", [&] { app.folder().writeIni(ini("JRE Path=rt", huge + ";app.jar")); },
+         Outcome::Runs},
+        {"a wildcard over 1000 folders",
+         [&] {
+             manyFiles(L"dirs", 1000, true);
+             app.folder().writeIni(ini("JRE Path=rt", "dirs\\*;app.jar"));
+         },
+         Outcome::Runs},
+        {"a reference that never closes", [&] { app.folder().writeIni(ini("JRE Path=rt", "app.jar;%ZELT_OPEN")); },
+         Outcome::Runs},
+        {"references to a variable of 32 000 characters",
+         [&] { app.folder().writeIni(ini("JRE Path=rt", "%ZELT_BIG%;app.jar;%ZELT_BIG%%ZELT_BIG%")); }, Outcome::Runs,
+         {}, {.setEnvironment = {{L"ZELT_BIG", std::wstring(32000, L'z')}}}},
+        {"only unusable entries", [&] { app.folder().writeIni(ini("JRE Path=rt", huge + ";%ZELT_OPEN;;")); },
+         Outcome::Message, L"Java Class Path was not specified in INI file."},
+    };
+    for (const Row& row : rows) {
+        row.arrange();
+        expectOutcome(row);
+    }
+}
+
+TEST_F(HostileInputTest, CommandLines) {
+    app.folder().writeIni(ini("JRE Path=rt"));
+    std::wstring tenThousand;
+    for (int i = 0; i < 10000; ++i) tenThousand += L"a ";
+    const struct {
+        const char* name;
+        std::wstring arguments;
+        long long count;
+    } rows[] = {
+        {"32 000 characters", std::wstring(32000, L'w'), 1},
+        {"10 000 arguments", tenThousand, 10000},
+        {"a lone quote", L"\"", 1},
+        {"unbalanced quotes", L"a \"b c\" \"d \"\"e", 4},
+        {"tabs and characters beyond the BMP", L"\t\xD83D\xDE00\tx \xD800", 2},
+    };
+    for (const auto& row : rows) {
+        expectOutcome({row.name, [] {}, Outcome::Runs, {}, {.arguments = row.arguments}});
+        EXPECT_EQ(app.report().number("arg.count"), row.count) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace zelt::test
