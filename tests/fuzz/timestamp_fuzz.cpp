@@ -36,6 +36,9 @@ void checkExpansion(std::wstring_view name, unsigned milliseconds, const FakeFor
         return;
     }
     fuzz::check(*time.calls + *date.calls <= name.size(), "each run formatted once");
+    // Every answer adds a character at least, so a pattern that has grown
+    // too long is given up at once, however long the name.
+    fuzz::check(*time.calls + *date.calls <= longestExpandedPattern + 1, "no formatting beyond the longest stamp");
     if (expanded == name) return;
     const std::size_t last = name.rfind(L'%');
     const std::wstring_view before = name.substr(0, first);
