@@ -3,8 +3,11 @@
 #include <set>
 
 #include "config/builtin_settings.h"
+#include "config/source_flags.h"
+#include "config/switch_keys.h"
 #include "core/text.h"
 #include "fuzz_support.h"
+#include "jre/jvm_library_choice.h"
 
 using namespace zelt;
 
@@ -63,6 +66,28 @@ bool isTrimmed(std::wstring_view text) {
     return text.empty() || (!isWideSpace(text.front()) && !isWideSpace(text.back()));
 }
 
+// The switch and choice words compare against fixed words only: any value
+// turns a switch on only when it is that word, and a provider or type that is
+// no known word changes nothing.
+void checkWords(std::wstring_view value) {
+    for (const SwitchKey& key : switchKeys) {
+        if (isSwitchOn(key, value)) fuzz::check(equalsIgnoringCase(value, L"yes") || value == L"true" ||
+                                                    value == L"service" || value == L"any", "only the switch words");
+    }
+    VendorFlags vendors;
+    applyVmProvider(value, vendors);
+    RuntimeSourceFlags sources;
+    applyJvmSource(value, sources);
+    if (value.size() > 13) {
+        fuzz::check(vendors == VendorFlags{}, "no provider word that long");
+        fuzz::check(sources == RuntimeSourceFlags{false, false, false}, "an unknown source searches nothing");
+    }
+    if (jvmTypeFromSetting(value) != JvmType::Default) fuzz::check(value == L"server" || value == L"favor_server", "types");
+    fuzz::check(layerValues(std::wstring(value), {}, {}) == value, "a built-in value alone stays");
+    fuzz::check(layerValues(L"built-in", value, L"plus") == (value.empty() ? L"built-in plus" : std::wstring(value)),
+                "a file value wins, else the + value extends");
+}
+
 void checkSettings(const std::wstring& text) {
     BuiltInSettings settings(text);
     std::size_t lines = 1;
@@ -78,6 +103,7 @@ void checkSettings(const std::wstring& text) {
         for (const BuiltInSettings::Entry& entry : section.entries) {
             fuzz::check(isTrimmed(entry.key) && isTrimmed(entry.value), "keys and values trimmed");
             fuzz::check(entry.key.find(L'=') == std::wstring::npos, "a key ends at the first =");
+            checkWords(entry.value);
             if (firstOfName && keys.insert(entry.key).second) {
                 fuzz::check(settings.getString(section.name, entry.key) == entry.value, "the first match answers");
             }
