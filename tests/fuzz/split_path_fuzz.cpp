@@ -1,9 +1,11 @@
 // Paths cut into the folders that parent-folder creation walks, and the
-// path rules of the class path and the runtime folders.
+// path rules of the class path, the runtime folders and the runtime's splash
+// library.
 #include "config/split_path.h"
 #include "core/text.h"
 #include "fuzz_support.h"
 #include "jvm/environment_text.h"
+#include "splash/splash_placement.h"
 
 using namespace zelt;
 
@@ -54,6 +56,9 @@ void checkFolders(std::wstring_view path) {
     const RuntimeFolders runtime = runtimeFoldersOf(path);
     fuzz::check(path.starts_with(runtime.bin) && runtime.bin.starts_with(runtime.home), "runtime folders nest");
     fuzz::check(runtime.lib.ends_with(L"lib"), "the lib folder");
+    const std::wstring splash = splashLibraryCandidate(std::wstring(path));
+    fuzz::check(splash.empty() || (splash.ends_with(splashLibraryName) && splash.starts_with(runtime.bin)),
+                "the splash library in the runtime's bin folder");
 }
 
 }  // namespace
