@@ -44,6 +44,9 @@ std::optional<std::wstring> expandPattern(std::wstring_view pattern, const Pictu
     std::wstring out;
     std::size_t position = 0;
     while (position < pattern.size()) {
+        // Given up as soon as it is too long: a long name must not cost a
+        // formatting call for each of its pictures.
+        if (out.size() > longestExpandedPattern) return std::nullopt;
         const wchar_t c = pattern[position];
         if (c == L'\'') {
             position = copyQuoted(pattern, position + 1, out);

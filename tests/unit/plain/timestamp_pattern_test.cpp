@@ -89,6 +89,15 @@ TEST(TimestampPattern, AFailedFormattingOrAnOverlongResultKeepsTheNameAsItWas) {
     EXPECT_EQ(expanded(tooLong), tooLong);
 }
 
+TEST(TimestampPattern, ALongPatternIsGivenUpWithoutFormattingAllOfIt) {
+    std::wstring name = L"%";
+    for (int i = 0; i < 5000; ++i) name += L"d ";
+    name += L"%";
+    std::vector<std::wstring> dateCalls;
+    EXPECT_EQ(expandTimestamp(name, 1, formatFrom(timePictures), formatFrom(datePictures, &dateCalls)), name);
+    EXPECT_LE(dateCalls.size(), longestExpandedPattern);
+}
+
 TEST(TimestampPattern, ParsesTheFixedLaunchTime) {
     const std::optional<LaunchTime> time = parseLaunchTime(L"2024-03-07 15:05:09.042");
     ASSERT_TRUE(time);

@@ -1,0 +1,40 @@
+// Cutting settings into lists: any separator, and the ";" of "Class Path"
+// and "Preferred versions".
+#include "config/lists.h"
+#include "fuzz_support.h"
+
+using namespace zelt;
+
+namespace {
+
+// Joining the entries again gives the text, short of a final separator
+// (the piece after it is empty and no entry).
+void checkSplit(std::wstring_view text, std::wstring_view separator) {
+    TextList list{L"stale"};
+    splitList(text, separator, list);
+    if (text.empty()) {
+        fuzz::check(list.empty(), "an empty text gives no entry");
+        return;
+    }
+    if (separator.empty()) {
+        fuzz::check(list.size() == 1 && list.front() == text, "an empty separator cuts nothing");
+        return;
+    }
+    fuzz::check(!list.empty() && list.size() <= text.size(), "one entry at least, no more than characters");
+    fuzz::check(!list.back().empty() || list.size() == 1 || text.ends_with(separator),
+                "only a final separator leaves an empty last entry");
+    std::wstring again = fuzz::joined(list, separator);
+    if (again != text) again += separator;
+    fuzz::check(again == text, "the entries joined give the text");
+}
+
+}  // namespace
+
+// Line one: the separator; the rest: the text.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::wstring> texts = fuzz::fields(fuzz::wideText(data, size), 2);
+    checkSplit(texts[1], texts[0]);
+    checkSplit(texts[1], classPathSeparator);
+    checkSplit(texts[1], L"\\");
+    return 0;
+}

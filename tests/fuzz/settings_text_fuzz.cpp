@@ -1,0 +1,126 @@
+// The built-in settings: the bytes of the file decoded (UTF-16 LE with its
+// mark, otherwise UTF-8), then read as INI text.
+#include <set>
+
+#include "config/builtin_settings.h"
+#include "config/source_flags.h"
+#include "config/switch_keys.h"
+#include "core/text.h"
+#include "fuzz_support.h"
+#include "jre/jvm_library_choice.h"
+
+using namespace zelt;
+
+namespace {
+
+constexpr wchar_t replacementCharacter = 0xFFFD;
+
+bool isHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// UTF-8 of well-formed UTF-16; false for a lone surrogate.
+bool encodeUtf8(std::wstring_view text, std::string& bytes) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = static_cast<char32_t>(text[i]);
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+        } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
+            return false;
+        }
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return true;
+}
+
+void checkUtf16(std::string_view body, const std::wstring& text) {
+    fuzz::check(text.size() == body.size() / 2, "an odd last byte is dropped, nothing else");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned unit = static_cast<unsigned char>(body[2 * i]) | static_cast<unsigned char>(body[2 * i + 1]) << 8;
+        fuzz::check(static_cast<unsigned>(text[i]) == unit, "UTF-16 units kept as they are");
+    }
+}
+
+void checkUtf8(std::string_view body, const std::wstring& text) {
+    fuzz::check(text.size() <= body.size(), "never more units than bytes");
+    std::string again;
+    fuzz::check(encodeUtf8(text, again), "UTF-8 decodes into well-formed UTF-16");
+    // Without a replacement the input was good UTF-8 and comes back whole.
+    if (text.find(replacementCharacter) == std::wstring::npos) fuzz::check(again == body, "UTF-8 round trip");
+}
+
+bool isTrimmed(std::wstring_view text) {
+    return text.empty() || (!isWideSpace(text.front()) && !isWideSpace(text.back()));
+}
+
+// The switch and choice words compare against fixed words only: any value
+// turns a switch on only when it is that word, and a provider or type that is
+// no known word changes nothing.
+void checkWords(std::wstring_view value) {
+    for (const SwitchKey& key : switchKeys) {
+        if (isSwitchOn(key, value)) fuzz::check(equalsIgnoringCase(value, L"yes") || value == L"true" ||
+                                                    value == L"service" || value == L"any", "only the switch words");
+    }
+    VendorFlags vendors;
+    applyVmProvider(value, vendors);
+    RuntimeSourceFlags sources;
+    applyJvmSource(value, sources);
+    if (value.size() > 13) {
+        fuzz::check(vendors == VendorFlags{}, "no provider word that long");
+        fuzz::check(sources == RuntimeSourceFlags{false, false, false}, "an unknown source searches nothing");
+    }
+    if (jvmTypeFromSetting(value) != JvmType::Default) fuzz::check(value == L"server" || value == L"favor_server", "types");
+    fuzz::check(layerValues(std::wstring(value), {}, {}) == value, "a built-in value alone stays");
+    fuzz::check(layerValues(L"built-in", value, L"plus") == (value.empty() ? L"built-in plus" : std::wstring(value)),
+                "a file value wins, else the + value extends");
+}
+
+void checkSettings(const std::wstring& text) {
+    BuiltInSettings settings(text);
+    std::size_t lines = 1;
+    for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2)) ++lines;
+    fuzz::check(settings.sections().size() <= lines, "at most one section a line");
+    std::set<std::wstring> names;
+    for (const BuiltInSettings::Section& section : settings.sections()) {
+        fuzz::check(section.name.find(L"\r\n") == std::wstring::npos, "a name never spans lines");
+        // Only the first section of a name, and in it the first entry of a
+        // key, ever answers.
+        const bool firstOfName = names.insert(section.name).second;
+        std::set<std::wstring> keys;
+        for (const BuiltInSettings::Entry& entry : section.entries) {
+            fuzz::check(isTrimmed(entry.key) && isTrimmed(entry.value), "keys and values trimmed");
+            fuzz::check(entry.key.find(L'=') == std::wstring::npos, "a key ends at the first =");
+            checkWords(entry.value);
+            if (firstOfName && keys.insert(entry.key).second) {
+                fuzz::check(settings.getString(section.name, entry.key) == entry.value, "the first match answers");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::wstring text = decodeSettingsText(bytes);
+    if (bytes.starts_with("\xFF\xFE")) {
+        checkUtf16(bytes.substr(2), text);
+    } else {
+        checkUtf8(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes, text);
+    }
+    checkSettings(text);
+    return 0;
+}
