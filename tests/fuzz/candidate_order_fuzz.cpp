@@ -79,7 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               (flags & 64) != 0, (flags & 128) != 0, (flags & 256) != 0};
     const JvmType type = static_cast<JvmType>((flags >> 9) % 3);
     for (const RegistryRuntimeKey& key : registryRuntimeKeys) {
-        if (isFavoured(key, sources, vendors)) fuzz::check(isSearched(key, sources, vendors), "favoured keys are searched");
+        const bool searched = isSearched(key, sources, vendors, RegistrySearch::AllVendors);
+        if (isSearched(key, sources, vendors, RegistrySearch::Classic)) {
+            fuzz::check(searched, "\"classic\" only narrows the search");
+        }
+        for (const bool hasCompiler : {false, true}) {
+            if (isFavoured(key, runtimeKindOf(key, hasCompiler), sources, vendors)) {
+                fuzz::check(searched, "favoured keys are searched");
+            }
+        }
         const JvmType probe = probeType(key, type);
         fuzz::check(probe == type || (probe == JvmType::Default && type == JvmType::FavorServer), "probe type");
     }
