@@ -19,6 +19,8 @@ std::wstring testJvmDll() { return fromBuild(ZELT_SCENARIO_TESTJVM_PATH); }
 std::wstring testJvmNoBootDll() { return fromBuild(ZELT_SCENARIO_TESTJVM_NOBOOT_PATH); }
 std::wstring testJavaDll() { return fromBuild(ZELT_SCENARIO_TESTJAVA_PATH); }
 std::wstring builtInSettingsLauncher() { return fromBuild(ZELT_SCENARIO_BUILTIN_LAUNCHER_PATH); }
+std::wstring exampleOutputFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_DIR) + L"\\"; }
+std::wstring exampleSourceFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_SOURCE_DIR) + L"\\"; }
 
 std::wstring JavaApp::installRuntime(std::wstring_view relativeHome, std::wstring_view kind,
                                      std::wstring_view dll) const {

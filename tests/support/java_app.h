@@ -22,6 +22,10 @@ std::wstring testJavaDll();       // the bin\java.dll marker
 // A launcher built with tests/scenario/builtin_settings.ini as its built-in
 // settings.
 std::wstring builtInSettingsLauncher();
+// The output folder of the example project (examples/hello) and its source
+// folder, both ending with '\\'.
+std::wstring exampleOutputFolder();
+std::wstring exampleSourceFolder();
 
 // Kinds of JVM library a runtime folder can hold, by their folder under bin.
 inline constexpr std::wstring_view serverJvm = L"server";
