@@ -14,6 +14,10 @@
 //   keys   - no JRE Path: the runtime is found among N version keys under
 //            HKLM\Software\JavaSoft\JRE, all with JavaHome at the runtime
 //   both   - the wildcard and the registry keys together
+//   splash - as plain, with a 400 x 300 splash image; and in runs of their
+//            own, whose VM creation waits until the driver has seen the
+//            splash (-Dzelt.test.holdEvent), the time from process start to
+//            the splash window on screen
 // The host is given the very class path the launcher gave the VM (read from
 // the report of a probe run), so that the VM's own work is the same for both.
 //
@@ -30,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <map>
@@ -235,7 +240,11 @@ public:
     const std::wstring& reportPath() const { return report_; }
 
     // Runs the child to its end and reads what the test runtime recorded.
-    zelt::testjvm::TestReport run(long long& createdAt) const
+    // With splashShownAt, also watches for the launcher's splash window,
+    // notes the system time at which it was first seen visible (it is painted
+    // right after it is shown, on the same thread) and then sets release.
+    zelt::testjvm::TestReport run(long long& createdAt, long long* splashShownAt = nullptr,
+                                  HANDLE release = nullptr) const
     {
         DeleteFileW(report_.c_str());
         SetEnvironmentVariableW(L"ZELT_TESTJVM_REPORT", report_.c_str());
@@ -257,7 +266,8 @@ public:
         CloseHandle(nul);
         if (!started) fail(L"cannot start " + exe_, startError);
         CloseHandle(process.hThread);
-        const DWORD waited = WaitForSingleObject(process.hProcess, runTimeoutMs);
+        const DWORD waited = splashShownAt != nullptr ? watchForSplash(process, *splashShownAt, release)
+                                                      : WaitForSingleObject(process.hProcess, runTimeoutMs);
         if (waited != WAIT_OBJECT_0) {
             TerminateProcess(process.hProcess, 1);
             WaitForSingleObject(process.hProcess, 5000);
@@ -278,6 +288,7 @@ public:
                  0);
         }
         if (!report.has("timing.mainEntered")) fail(L"the test runtime wrote no timing.* keys: rebuild it", 0);
+        if (splashShownAt != nullptr && *splashShownAt == 0) fail(L"no splash window seen for " + exe_, 0);
         return report;
     }
 
@@ -297,7 +308,41 @@ public:
         return s;
     }
 
+    // A run whose VM waits for release: ms from process start to the splash.
+    double splashSample(HANDLE release) const
+    {
+        ResetEvent(release);
+        long long createdAt = 0;
+        long long shownAt = 0;
+        run(createdAt, &shownAt, release);
+        return static_cast<double>(shownAt - createdAt) / ticksPerMs;
+    }
+
 private:
+    // Waits for the process like WaitForSingleObject, looking for its splash
+    // window every millisecond or so meanwhile.
+    static DWORD watchForSplash(const PROCESS_INFORMATION& process, long long& shownAt, HANDLE release)
+    {
+        const ULONGLONG end = GetTickCount64() + runTimeoutMs;
+        for (;;) {
+            const DWORD waited = WaitForSingleObject(process.hProcess, shownAt == 0 ? 1 : runTimeoutMs);
+            if (waited != WAIT_TIMEOUT || GetTickCount64() >= end) return waited;
+            if (shownAt != 0) continue;
+            HWND window = nullptr;
+            while ((window = FindWindowExW(nullptr, window, L"SplashScreenWindow", nullptr)) != nullptr) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == process.dwProcessId && IsWindowVisible(window)) {
+                    FILETIME now;
+                    GetSystemTimePreciseAsFileTime(&now);
+                    shownAt = ticksOf(now);
+                    SetEvent(release);
+                    break;
+                }
+            }
+        }
+    }
+
     std::wstring exe_;
     std::wstring commandLine_;
     std::wstring folder_;
@@ -336,7 +381,7 @@ struct Settings {
     int warmup = 3;
     int jars = 2000;
     int keys = 200;
-    std::vector<std::string> cases{"plain", "jars", "keys", "both"};
+    std::vector<std::string> cases{"plain", "jars", "keys", "both", "splash"};
     std::wstring samplesFile;
     bool keep = false;
     std::wstring launcher;
@@ -351,7 +396,40 @@ struct Case {
     bool wildcard = false;
     bool registry = false;
     double overheadTargetMs = 0;
+    bool splash = false;
 };
+
+// The splash targets: on screen at most this long after the GUI host has
+// started (process start to jvm.dll loaded), and main reached at most this
+// much later than without a splash.
+constexpr double splashOverGuiHostTargetMs = 15.0;
+constexpr double splashVsPlainTargetMs = 3.0;
+constexpr int splashWidth = 400;
+constexpr int splashHeight = 300;
+
+// A 24-bit bottom-up BMP of one colour.
+std::string splashBmp()
+{
+    const std::uint32_t rowBytes = (splashWidth * 3 + 3) & ~3u;
+    const std::uint32_t pixelBytes = rowBytes * splashHeight;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixelBytes;
+    info.biSize = sizeof info;
+    info.biWidth = splashWidth;
+    info.biHeight = splashHeight;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    std::string row(rowBytes, '\0');
+    for (int x = 0; x < splashWidth; ++x) row.replace(static_cast<std::size_t>(x) * 3, 3, "\x80\x40\x20", 3);
+    for (int y = 0; y < splashHeight; ++y) bytes += row;
+    return bytes;
+}
 
 // The exes a case runs, in this order in every table.
 enum Exe { launcherExe, hostExe, guiHostExe, exeCount };
@@ -361,6 +439,7 @@ struct CaseResult {
     Case what;
     std::size_t classPathEntries = 0;
     std::vector<Sample> samples[exeCount];
+    std::vector<double> startToSplash;  // ms, splash case: process start -> splash on screen
 
     bool has(Exe exe) const { return !samples[exe].empty(); }
     template <typename Field>
@@ -372,7 +451,7 @@ struct CaseResult {
 
 constexpr double workingSetTargetMb = 2.0;
 
-std::string iniFor(const Case& c, const std::wstring& runtimeHome)
+std::string iniFor(const Case& c, const std::wstring& runtimeHome, const std::string& vmParameters = {})
 {
     std::string ini = "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\n";
     if (c.registry) {
@@ -380,9 +459,11 @@ std::string iniFor(const Case& c, const std::wstring& runtimeHome)
     } else {
         ini += "JRE Path=" + narrow(runtimeHome, CP_ACP) + "\r\n";
     }
+    if (!vmParameters.empty()) ini += "Virtual Machine Parameters=" + vmParameters + "\r\n";
     ini += "[Class Path]\r\nClass Path=app.jar";
     if (c.wildcard) ini += ";lib\\*.jar";
     ini += "\r\n";
+    if (c.splash) ini += "[Display]\r\nSplash Screen=splash.bmp\r\n";
     return ini;
 }
 
@@ -407,6 +488,7 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
     copyFile(settings.launcher, exe);
     writeFile(folder + L"\\Bench.ini", iniFor(c, runtimeHome));
     writeFile(folder + L"\\app.jar", "PK");
+    if (c.splash) writeFile(folder + L"\\splash.bmp", splashBmp());
     if (c.wildcard) {
         makeFolder(folder + L"\\lib");
         for (int i = 0; i < settings.jars; ++i) writeFile(folder + L"\\lib\\lib" + padded(i, 4) + L".jar", "");
@@ -415,7 +497,23 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
     std::optional<RegisteredRuntimes> registered;
     if (c.registry) registered.emplace(settings.keys, runtimeHome);
 
-    CaseResult result{c, 0, {}};
+    CaseResult result{c, 0, {}, {}};
+    // The splash case's held runs: an app folder of their own, whose VM waits
+    // until the driver has seen the splash.
+    const std::string holdName = "ZeltBenchSplash" + std::to_string(GetCurrentProcessId());
+    HANDLE hold = nullptr;
+    std::optional<Child> held;
+    if (c.splash) {
+        hold = CreateEventA(nullptr, TRUE, FALSE, holdName.c_str());
+        const std::wstring heldFolder = folder + L"-held";
+        makeFolder(heldFolder);
+        copyFile(settings.launcher, heldFolder + L"\\Bench.exe");
+        writeFile(heldFolder + L"\\Bench.ini", iniFor(c, runtimeHome, "-Dzelt.test.holdEvent=" + holdName));
+        writeFile(heldFolder + L"\\app.jar", "PK");
+        writeFile(heldFolder + L"\\splash.bmp", splashBmp());
+        held.emplace(heldFolder + L"\\Bench.exe", quoted(heldFolder + L"\\Bench.exe"), heldFolder,
+                     heldFolder + L"\\report-held.txt");
+    }
     std::vector<std::optional<Child>> children(exeCount);
     children[launcherExe].emplace(exe, quoted(exe), folder, folder + L"\\report-launcher.txt");
 
@@ -457,8 +555,39 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
             const int which = (i + k) % exeCount;
             if (children[which]) result.samples[which].push_back(children[which]->sample());
         }
+        if (held) result.startToSplash.push_back(held->splashSample(hold));
     }
+    if (hold != nullptr) CloseHandle(hold);
     return result;
+}
+
+void printSplashResults(const std::vector<CaseResult>& results, bool& allMet)
+{
+    const auto find = [&](const char* name) {
+        return std::find_if(results.begin(), results.end(), [&](const CaseResult& r) { return r.what.name == name; });
+    };
+    const auto splash = find("splash");
+    if (splash == results.end()) return;
+    const std::vector<double>& shown = splash->startToSplash;
+    std::printf("\nSplash (%dx%d BMP): process start to the window on screen, median %.2f ms (p25..p75 %.2f..%.2f)\n",
+                splashWidth, splashHeight, ::median(shown), quantile(shown, 0.25), quantile(shown, 0.75));
+    if (splash->has(guiHostExe)) {
+        const double guiStart = splash->median(guiHostExe, &Sample::startToLoaded);
+        const double over = ::median(shown) - guiStart;
+        const bool met = over <= splashOverGuiHostTargetMs;
+        allMet = allMet && met;
+        std::printf("  over the gui host's start (start->load %.2f ms): %+.2f ms, target <= %.0f ms %s\n", guiStart,
+                    over, splashOverGuiHostTargetMs, met ? "met" : "MISSED");
+    }
+    const auto plain = find("plain");
+    if (plain != results.end()) {
+        const double apart = splash->median(launcherExe, &Sample::startToMain) -
+                             plain->median(launcherExe, &Sample::startToMain);
+        const bool met = apart <= splashVsPlainTargetMs;
+        allMet = allMet && met;
+        std::printf("  time to main with the splash against plain: %+.2f ms, target <= %.0f ms %s\n", apart,
+                    splashVsPlainTargetMs, met ? "met" : "MISSED");
+    }
 }
 
 void printResults(const std::vector<CaseResult>& results, const Settings& settings, bool& allMet)
@@ -525,6 +654,7 @@ void printResults(const std::vector<CaseResult>& results, const Settings& settin
             first = false;
         }
     }
+    printSplashResults(results, allMet);
     std::printf("\nClass-path entries the launcher gave the VM:");
     for (const CaseResult& r : results) std::printf(" %s %zu;", r.what.name.c_str(), r.classPathEntries);
     std::printf("\n");
@@ -567,7 +697,7 @@ std::vector<std::string> splitCases(const std::wstring& list)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: zelt_bench [--runs N] [--warmup N] [--jars N] [--keys N] [--cases plain,jars,keys,both]\n"
+                 "usage: zelt_bench [--runs N] [--warmup N] [--jars N] [--keys N] [--cases plain,jars,keys,both,splash]\n"
                  "                  [--gui-host minimal_gui_host.exe] [--samples FILE.csv] [--keep]\n"
                  "                  <zelt64.exe> <minimal_host.exe> <runtime folder>\n");
     return 2;
@@ -611,6 +741,7 @@ int wmain(int argc, wchar_t** argv)
         {"jars", {"jars", std::to_string(settings.jars) + " jars (lib\\*.jar)", true, false, 10.0}},
         {"keys", {"keys", std::to_string(settings.keys) + " registry keys", false, true, 10.0}},
         {"both", {"both", "jars + keys", true, true, 10.0}},
+        {"splash", {"splash", "splash", false, false, 3.0 + splashVsPlainTargetMs, true}},
     };
     std::vector<Case> cases;
     for (const std::string& name : settings.cases) {

@@ -18,9 +18,11 @@ constexpr int uncaughtExceptionExit = 1;
 }  // namespace
 
 LauncherApp::~LauncherApp() {
+    closeNativeSplash();
     // A windowed Java program keeps the process here until its last
     // non-daemon thread has ended.
     destroyVm();
+    splashCloseAction_.runAndClear();
 }
 
 bool LauncherApp::init() {
@@ -45,7 +47,11 @@ int LauncherApp::hostingRun() {
     if (!assembleVmOptions()) return -1;
     const bool stackSizeAskedFor = jvmStackSize_ != 0;
     if (!stackSizeAskedFor) jvmStackSize_ = defaultThreadStackSize();
-    if (runJvmThread(stackSizeAskedFor) != 0) return -1;
+    if (runJvmThread(stackSizeAskedFor) != 0) {
+        // The runtime's splash goes at once; the shutdown may wait long.
+        splashCloseAction_.runAndClear();
+        return -1;
+    }
     return mainThrew_ ? uncaughtExceptionExit : 0;
 }
 

@@ -4,8 +4,10 @@
 // init and run, and destroying it is the shutdown.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,8 @@
 #include "core/text.h"
 #include "jre/candidate_order.h"
 #include "jvm/jni_api.h"
+#include "splash/splash_close_action.h"
+#include "splash/splash_window.h"
 
 namespace zelt {
 
@@ -86,6 +90,9 @@ private:
     void prepareEnvironment();
     void addSystemPathToDllSearch();
     bool startSplash();
+    // Ends the native splash's thread and drops its window; safe to call
+    // when none is shown, and from the JVM thread.
+    void closeNativeSplash();
     bool loadJvmLibrary(const std::wstring& path);
     bool assembleVmOptions();
     std::wstring assembleClassPath(const LayeredSettings& settings);
@@ -122,7 +129,9 @@ private:
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;
     TextList arguments_;
-    HWND messageOwner_ = nullptr;
+    std::unique_ptr<SplashWindow> splashWindow_;
+    // Written by the splash thread, read by whichever thread shows a message.
+    std::atomic<HWND> messageOwner_{nullptr};
     std::vector<std::string> vmOptions_;
     bool isPrimaryInstance_ = false;
     std::size_t jvmStackSize_ = 0;
@@ -133,6 +142,7 @@ private:
     // main ended with an exception that did not stop the program: the
     // process then ends with 1, as a failure.
     bool mainThrew_ = false;
+    SplashCloseAction splashCloseAction_;
 };
 
 }  // namespace zelt

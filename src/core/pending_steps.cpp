@@ -19,8 +19,4 @@ bool LauncherApp::setupSingleInstance() {
 int LauncherApp::runPairProduct() { return notBuiltYet(L"hand over to its paired launcher") ? 0 : -1; }
 int LauncherApp::waitForPrimary() { return notBuiltYet(L"hand over to a running instance") ? 0 : -1; }
 
-// No splash window yet: the launch goes on without one, as it does when the
-// splash cannot be shown.
-bool LauncherApp::startSplash() { return true; }
-
 }  // namespace zelt

@@ -42,7 +42,11 @@ bool LauncherApp::callMain() {
         return false;
     }
     (*env_)->CallStaticVoidMethod(env_, mainClass, main, arguments.get());
-    if ((*env_)->ExceptionCheck(env_)) handleUncaughtException();
+    if ((*env_)->ExceptionCheck(env_)) {
+        // The program has failed: its splash must not stay over what follows.
+        closeNativeSplash();
+        handleUncaughtException();
+    }
     return true;
 }
 

@@ -18,9 +18,17 @@ HMODULE loadLibraryBeside(const std::wstring& path, const std::wstring& dependen
     // The folder stays in the search path as long as the library it serves
     // stays loaded, which is for good.
     addDllFolder(dependencyFolder);
+    return loadLibraryWithDefaultSearch(path, error);
+}
+
+HMODULE loadLibraryWithDefaultSearch(const std::wstring& path, DWORD& error) {
     const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (module == nullptr) error = GetLastError();
     return module;
+}
+
+HMODULE loadSystemLibrary(const wchar_t* name) {
+    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 FARPROC exportedProcedure(HMODULE module, const char* name, DWORD& error) {

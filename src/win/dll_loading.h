@@ -22,6 +22,15 @@ void addDllFolder(const std::wstring& folder);
 // never unloaded. Null with the Windows error code on failure.
 HMODULE loadLibraryBeside(const std::wstring& path, const std::wstring& dependencyFolder, DWORD& error);
 
+// Loads a library with LOAD_LIBRARY_SEARCH_DEFAULT_DIRS: its dependencies are
+// searched in the application folder, the system folder and the added
+// folders. Never unloaded. Null with the Windows error code on failure.
+HMODULE loadLibraryWithDefaultSearch(const std::wstring& path, DWORD& error);
+
+// A library of the Windows system folder, loaded only from there; null when
+// it cannot be loaded. Never unloaded.
+HMODULE loadSystemLibrary(const wchar_t* name);
+
 // An export of a loaded library; null with the Windows error code when absent.
 FARPROC exportedProcedure(HMODULE module, const char* name, DWORD& error);
 

@@ -1,0 +1,63 @@
+#include "splash/java_splash.h"
+
+#include <windows.h>
+
+#include "core/text.h"
+#include "splash/splash_placement.h"
+#include "win/directory_search.h"
+#include "win/dll_loading.h"
+#include "win/narrow_text.h"
+
+namespace zelt {
+namespace {
+
+// The library's exports use the C calling convention.
+using SplashInitProc = void(__cdecl*)();
+using SplashLoadFileProc = int(__cdecl*)(const char* fileName);
+using SplashSetFileJarNameProc = void(__cdecl*)(const char* fileName, const char* jarName);
+
+template <typename Procedure>
+Procedure exported(HMODULE library, const char* name) {
+    DWORD ignored = 0;
+    // Casting an export to its real signature is the one way to call it.
+    return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(exportedProcedure(library, name, ignored)));
+}
+
+}  // namespace
+
+std::wstring findSplashLibrary(const std::wstring& jvmLibraryPath) {
+    std::wstring candidate = splashLibraryCandidate(jvmLibraryPath);
+    if (candidate.empty() || !entryExists(candidate)) return {};
+    return candidate;
+}
+
+bool startJavaSplash(const std::wstring& libraryPath, const std::wstring& imagePath,
+                     const std::wstring& jvmLibraryPath, SplashCloseAction& closeAction) {
+    // Both folders stay in the DLL search path for good, as the library does.
+    for (const std::wstring* path : {&libraryPath, &jvmLibraryPath}) {
+        if (path->find(L'\\') != std::wstring::npos) addDllFolder(cutAtLastBackslash(*path));
+    }
+    DWORD error = 0;
+    const HMODULE library = loadLibraryWithDefaultSearch(libraryPath, error);
+    if (library == nullptr) return false;
+
+    const auto init = exported<SplashInitProc>(library, "SplashInit");
+    const auto loadFile = exported<SplashLoadFileProc>(library, "SplashLoadFile");
+    const auto setFileJarName = exported<SplashSetFileJarNameProc>(library, "SplashSetFileJarName");
+    const auto close = exported<SplashCloseAction::Function>(library, "SplashClose");
+    if (close != closeAction.held()) {
+        closeAction.runAndClear();
+        closeAction.hold(close);
+    }
+    if (init == nullptr || loadFile == nullptr || setFileJarName == nullptr) return false;
+
+    // The library opens the file with the ANSI functions, which read the
+    // process's code page.
+    const std::string narrowImage = toAnsi(imagePath);
+    init();
+    loadFile(narrowImage.c_str());
+    setFileJarName(narrowImage.c_str(), "");
+    return true;
+}
+
+}  // namespace zelt

@@ -1,0 +1,35 @@
+// The splash step of the hosting run: which splash, if any, shows the image.
+#include "config/setting_sections.h"
+#include "config/settings_file.h"
+#include "config/switch_keys.h"
+#include "core/launcher_app.h"
+#include "splash/java_splash.h"
+
+namespace zelt {
+
+bool LauncherApp::startSplash() {
+    std::wstring path;
+    if (!settingsFilePath(path)) return false;
+    // Read from the file alone, as written: never from the built-in layer,
+    // never expanded.
+    const SettingsFile file(path);
+    settings_.splashImage = file.getString(displaySection, L"Splash Screen");
+    settings_.splashShadow = file.getString(displaySection, splashShadowSwitch.key);
+    const bool prefersRuntimeLibrary = readSwitch(file, nativeSplashSwitch);
+    if (settings_.splashImage.empty()) return true;
+
+    const std::wstring library = findSplashLibrary(jvmLibraryPath_);
+    if (prefersRuntimeLibrary && !library.empty() &&
+        startJavaSplash(library, settings_.splashImage, jvmLibraryPath_, splashCloseAction_)) {
+        return true;
+    }
+    const bool shadow = isSwitchOn(splashShadowSwitch, settings_.splashShadow);
+    splashWindow_ = std::make_unique<SplashWindow>(settings_.splashImage, shadow, messageOwner_);
+    // Without its thread the launch simply goes on without a splash.
+    if (!splashWindow_->start()) splashWindow_.reset();
+    return true;
+}
+
+void LauncherApp::closeNativeSplash() { splashWindow_.reset(); }
+
+}  // namespace zelt
