@@ -95,9 +95,29 @@ TEST_F(ExampleApplication, CarriesItsOwnIcon) {
     }
 }
 
-TEST_F(ExampleApplication, NamesItsTwinAsItsPairProduct) {
-    const std::string settings = ResourceImage(exe).bytes(MAKEINTRESOURCEW(256), MAKEINTRESOURCEW(1));
-    EXPECT_NE(settings.find("[Application]\r\nPair Product=Hello.exe\r\n"), std::string::npos) << settings;
+// Both exes come from the one call: the x86 one (compiled only, as it cannot
+// run here) and the x64 one, each naming the other as its pair.
+TEST_F(ExampleApplication, IsAPairOfExesThatNameEachOther) {
+    const struct {
+        const wchar_t* exe;
+        std::uint32_t machine;
+        const char* twin;
+        const wchar_t* ini;
+    } pair[] = {{L"Hello.exe", IMAGE_FILE_MACHINE_I386, "Hello64.exe", L"Hello.ini"},
+                {L"Hello64.exe", IMAGE_FILE_MACHINE_AMD64, "Hello.exe", L"Hello64.ini"}};
+    for (const auto& member : pair) {
+        const auto image = readBytes(built + member.exe);
+        ASSERT_TRUE(image && image->size() > 0x40) << toUtf8(member.exe);
+        const std::uint32_t headers = little(*image, 0x3C, 4);
+        ASSERT_LT(headers + 6, image->size());
+        EXPECT_EQ(little(*image, headers + 4, 2), member.machine) << toUtf8(member.exe);
+        const std::string settings =
+            ResourceImage(built + member.exe).bytes(MAKEINTRESOURCEW(256), MAKEINTRESOURCEW(1));
+        EXPECT_NE(settings.find(std::string("[Application]\r\nPair Product=") + member.twin + "\r\n"),
+                  std::string::npos)
+            << settings;
+        EXPECT_EQ(readBytes(built + member.ini), readBytes(exampleSourceFolder() + L"Hello.ini")) << toUtf8(member.ini);
+    }
 }
 
 TEST_F(ExampleApplication, RunsTheMainClassOfTheJarAppendedToIt) {

@@ -20,6 +20,7 @@ std::wstring testJvmNoBootDll() { return fromBuild(ZELT_SCENARIO_TESTJVM_NOBOOT_
 std::wstring testJavaDll() { return fromBuild(ZELT_SCENARIO_TESTJAVA_PATH); }
 std::wstring builtInSettingsLauncher() { return fromBuild(ZELT_SCENARIO_BUILTIN_LAUNCHER_PATH); }
 std::wstring exampleOutputFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_DIR) + L"\\"; }
+std::wstring recipesFolder() { return fromBuild(ZELT_SCENARIO_RECIPES_DIR) + L"\\"; }
 std::wstring exampleSourceFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_SOURCE_DIR) + L"\\"; }
 
 std::wstring JavaApp::installRuntime(std::wstring_view relativeHome, std::wstring_view kind,

@@ -26,6 +26,8 @@ std::wstring builtInSettingsLauncher();
 // folder, both ending with '\\'.
 std::wstring exampleOutputFolder();
 std::wstring exampleSourceFolder();
+// The folder of the user guide's settings files (docs/recipes), ending with '\\'.
+std::wstring recipesFolder();
 
 // Kinds of JVM library a runtime folder can hold, by their folder under bin.
 inline constexpr std::wstring_view serverJvm = L"server";
