@@ -51,3 +51,4 @@
 #define IDS_REASON_INVALID 230
 // Texts of our own, beyond the classic table.
 #define IDS_JVM_THREAD_NOT_STARTED 240
+#define IDS_PAIR_NOT_STARTED 241

@@ -21,7 +21,6 @@ struct LauncherSettings {
     std::wstring productCode;
     std::wstring jrePath;
     std::wstring libraryPath;
-    bool instanceActive = false;
     std::wstring outputFile;
     std::wstring errorFile;
     bool appendOutput = false;

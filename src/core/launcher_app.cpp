@@ -22,6 +22,7 @@ LauncherApp::~LauncherApp() {
     // A windowed Java program keeps the process here until its last
     // non-daemon thread has ended.
     destroyVm();
+    instance_.close();
     splashCloseAction_.runAndClear();
 }
 
@@ -29,14 +30,14 @@ bool LauncherApp::init() {
     readCommandLine();
     if (!loadSettings()) return false;
     if (!setupSingleInstance()) return false;
-    if (settings_.instanceActive && !isPrimaryInstance_) return true;
+    if (instance_.isSecondary()) return true;
     applyWorkingDirectory();
     return locateRuntime();
 }
 
 int LauncherApp::run() {
     if (handOverToPair_) return runPairProduct();
-    if (settings_.instanceActive && !isPrimaryInstance_) return waitForPrimary();
+    if (instance_.isSecondary()) return waitForPrimary();
     return hostingRun();
 }
 
@@ -111,11 +112,6 @@ void LauncherApp::applyWorkingDirectory() {
     const size_t slash = executable.rfind(L'\\');
     if (slash == std::wstring::npos || slash == 0) return;
     SetCurrentDirectoryW(executable.substr(0, slash).c_str());
-}
-
-bool LauncherApp::notBuiltYet(std::wstring_view step) {
-    showError(L"This build of the launcher cannot " + std::wstring(step) + L" yet.");
-    return false;
 }
 
 void LauncherApp::showError(std::wstring_view text) const { zelt::showError(messageOwner_, text); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/launcher_settings.h"
+#include "core/single_instance.h"
 #include "core/text.h"
 #include "jre/candidate_order.h"
 #include "jvm/jni_api.h"
@@ -57,6 +58,7 @@ private:
     void readCommandLine();
     bool loadSettings();
     std::wstring readJrePath(const LayeredSettings& layered);
+    std::wstring besideExecutable(const std::wstring& path);
     bool setupSingleInstance();
     void applyWorkingDirectory();
     bool locateRuntime();
@@ -116,10 +118,6 @@ private:
     static DWORD WINAPI jvmThreadMain(void* app);
     int jvmThreadBody();
 
-    // A step that is not part of this build yet: the launch fails rather than
-    // pretending to succeed.
-    bool notBuiltYet(std::wstring_view step);
-
     void showError(std::wstring_view text) const;
     void showFormattedError(unsigned formatId, std::initializer_list<std::wstring_view> texts,
                             std::optional<std::int32_t> number = std::nullopt) const;
@@ -133,7 +131,7 @@ private:
     // Written by the splash thread, read by whichever thread shows a message.
     std::atomic<HWND> messageOwner_{nullptr};
     std::vector<std::string> vmOptions_;
-    bool isPrimaryInstance_ = false;
+    SingleInstance instance_;
     std::size_t jvmStackSize_ = 0;
     bool handOverToPair_ = false;
     JniCreateJavaVmProc createJavaVm_ = nullptr;

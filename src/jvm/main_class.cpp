@@ -41,6 +41,9 @@ bool LauncherApp::callMain() {
         (*env_)->ExceptionDescribe(env_);
         return false;
     }
+    // Second starts that arrived while the VM was being created are served
+    // from here on.
+    instance_.setReady(vm_);
     (*env_)->CallStaticVoidMethod(env_, mainClass, main, arguments.get());
     if ((*env_)->ExceptionCheck(env_)) {
         // The program has failed: its splash must not stay over what follows.

@@ -264,17 +264,6 @@ TEST_F(JavaAppTest, EveryFailureShowsItsMessageAndEndsWithMinusOne) {
     EXPECT_EQ(failingLaunchMessage(), L"No main method found in specified class.\n");
 }
 
-TEST_F(JavaAppTest, SettingsThatThisBuildCannotHonourStopTheLaunchAndSaySo) {
-    writeIni("Main Class=zelt.test.Report", "Single Instance=yes");
-    EXPECT_EQ(failingLaunchMessage(), L"This build of the launcher cannot run as a single instance yet.");
-
-    // Only the exact word turns single instance on; a service never has it.
-    writeIni("Main Class=zelt.test.Report", "Single Instance=Yes");
-    EXPECT_EQ(app.run().exitCode, 0u);
-    writeIni("Main Class=zelt.test.Report", "Single Instance=yes\r\nApplication Type=service");
-    EXPECT_EQ(app.run().exitCode, 0u);
-}
-
 TEST_F(JavaAppTest, JvmLibraryThatCannotBeLoadedOrHasNoEntryPoint) {
     app.folder().writeFile(L"bad\\bin\\java.dll", "");
     app.folder().writeFile(L"bad\\bin\\server\\jvm.dll", "not a library");

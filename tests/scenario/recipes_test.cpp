@@ -119,5 +119,19 @@ TEST_F(RecipeTest, TheSplashShowsWhileTheVmStarts) {
     EXPECT_EQ(app.report().bytes("archive.class"), "com/example/Main");
 }
 
+TEST_F(RecipeTest, ASecondStartHandsItsArgumentsToTheFirst) {
+    writeJar(L"app.jar", "com/example/Main");
+    app.installRuntime(L"jre");
+    // The first start keeps running for a while, as an application would.
+    useRecipe(L"single-instance.ini", "[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Dzelt.test.lingerMs=8000\r\n");
+    Process primary = app.launch();
+    ASSERT_TRUE(waitUntil([&] { return app.report().has("linger.started"); })) << toUtf8(primary.describe());
+    Process secondary = app.launch({.arguments = L"letter.txt"});
+    EXPECT_EQ(secondary.waitForExit(), 0u);
+    ASSERT_TRUE(waitUntil([&] { return app.report().has("secondary.1.arg.0"); }));
+    EXPECT_EQ(app.report().secondaryArguments(1), (std::vector<std::u16string>{u"letter.txt"}));
+    EXPECT_EQ(app.report().values("main.class").size(), 1u) << "the second start ran no program";
+}
+
 }  // namespace
 }  // namespace zelt::test

@@ -178,8 +178,8 @@ TEST_F(RuntimeSearchTest, ARuntimeOnlyInTheOtherViewIsHandedToThePair) {
     Process process = app.launch(options());
     const auto box = process.waitForMessageBox();
     ASSERT_TRUE(box) << toUtf8(process.describe());
-    // Until the hand-over lands, the launch stops and says so.
-    EXPECT_EQ(box->messageText(), L"This build of the launcher cannot hand over to its paired launcher yet.");
+    // Handed over; this pair does not exist.
+    EXPECT_EQ(box->messageText(), L"Windows exception: failed to start the paired launcher (errno = 2).\n");
     box->clickButton(IDOK);
     EXPECT_EQ(process.waitForExit(), failedLaunch);
 }

@@ -19,6 +19,10 @@ namespace zelt::test {
 std::wstring testJvmDll();        // exports the boot-loader lookup
 std::wstring testJvmNoBootDll();  // does not
 std::wstring testJavaDll();       // the bin\java.dll marker
+// The i686 build of the test runtime: a JVM library of the other machine.
+std::wstring testJvm32Dll();
+// A stand-in for a paired launcher (tests/support/pair_probe.cpp).
+std::wstring pairProbe();
 // A launcher built with tests/scenario/builtin_settings.ini as its built-in
 // settings.
 std::wstring builtInSettingsLauncher();

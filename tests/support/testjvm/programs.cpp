@@ -149,12 +149,38 @@ jvalue secondaryVoid(Invocation& call)
     return jvalue{};
 }
 
+// With -Dzelt.test.secondaryResult=arg0 the result is the first argument
+// read as a decimal number, so that each caller can expect its own answer.
+jint secondaryResult(Invocation& call)
+{
+    const std::string* setting = property("zelt.test.secondaryResult");
+    if (setting == nullptr || *setting != "arg0") {
+        return static_cast<jint>(propertyNumber("zelt.test.secondaryResult", 42));
+    }
+    Object* args = call.object(0);
+    if (args == nullptr || args->elements.empty() || args->elements[0] == nullptr) return -2;
+    jint number = 0;
+    for (char16_t unit : args->elements[0]->chars) {
+        if (unit < u'0' || unit > u'9') return -2;
+        number = number * 10 + (unit - u'0');
+    }
+    return number;
+}
+
 jvalue secondaryInt(Invocation& call)
 {
     recordSecondary(call, "int");
     jvalue value{};
-    value.i = static_cast<jint>(propertyNumber("zelt.test.secondaryResult", 42));
+    value.i = secondaryResult(call);
     return value;
+}
+
+jvalue secondaryThrows(Invocation& call)
+{
+    recordSecondary(call, "int");
+    throwNew(call.thread, "java/lang/IllegalStateException", u"thrown by secondaryMain",
+             "zelt.test.SecondaryThrows.secondaryMain(SecondaryThrows.java)");
+    return jvalue{};
 }
 
 constexpr const char* mainSignature = "([Ljava/lang/String;)V";
@@ -170,6 +196,9 @@ std::vector<ClassDefinition> programClassDefinitions()
          {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
         {"zelt/test/ReportInt", "java/lang/Object",
          {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryIntSignature, true, secondaryInt}}},
+        {"zelt/test/ReportOnly", "java/lang/Object", {{"main", mainSignature, true, reportMain}}},
+        {"zelt/test/SecondaryThrows", "java/lang/Object",
+         {{"main", mainSignature, true, reportMain}, {"secondaryMain", secondaryIntSignature, true, secondaryThrows}}},
         {"zelt/test/Thrower", "java/lang/Object", {{"main", mainSignature, true, throwerMain}}},
         {"zelt/test/Exit3", "java/lang/Object", {{"main", mainSignature, true, exit3Main}}},
         {"zelt/test/Abort", "java/lang/Object", {{"main", mainSignature, true, abortMain}}},

@@ -1,0 +1,34 @@
+// The hand-over run: a runtime that this launcher's processor cannot load is
+// left to the paired launcher built for the other one.
+#include "core/launcher_app.h"
+#include "resource_ids.h"
+#include "win/string_table.h"
+#include "win/unique_handle.h"
+
+namespace zelt {
+
+int LauncherApp::runPairProduct() {
+    // The command line goes over unchanged, program name included: the
+    // paired launcher drops that name itself and so sees exactly our
+    // arguments. CreateProcessW may write into it, hence the copy.
+    std::wstring commandLine = GetCommandLineW();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(settings_.pairProduct.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &started)) {
+        const DWORD error = GetLastError();
+        showFormattedError(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_PAIR_NOT_STARTED)},
+                           static_cast<std::int32_t>(error));
+        return -1;
+    }
+    const UniqueHandle process(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    if (!settings_.waitForPair) return 0;
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.get(), &code)) return -1;
+    return static_cast<int>(code);
+}
+
+}  // namespace zelt

@@ -1,0 +1,78 @@
+#pragma once
+// Single instance: the first start of an executable is its primary; every
+// later start (same path, same logon session) hands its arguments over and
+// ends with the primary's answer. The objects are named after the
+// executable's path and live in the session's local namespace.
+//
+// The block has one argument area, so hand-offs are serialised by a named
+// mutex: a start takes it before it creates or opens the block; a primary
+// holds it until its fields are published and its listener takes messages,
+// a secondary until the listener has copied its arguments. A secondary that
+// starts while the primary is still publishing therefore waits rather than
+// finding zeros.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/text.h"
+#include "jvm/jni_api.h"
+#include "win/unique_handle.h"
+
+namespace zelt {
+
+struct HandOffService;
+struct ListenerContext;
+
+class SingleInstance {
+public:
+    SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+    ~SingleInstance();
+
+    // Stops the listener and closes the shared objects; the shutdown's step
+    // after the VM is gone.
+    void close();
+
+    // Becomes the primary or hands the arguments to it. False when this start
+    // is a secondary that cannot hand over (arguments too long for the block,
+    // no primary to post to): the process then ends with -1. A failure to
+    // create the objects leaves single instance off.
+    bool setup(const std::wstring& executablePath, const TextList& arguments, const std::wstring& mainClass,
+               bool keepWorkersAttached);
+
+    bool isSecondary() const { return active_ && !primary_; }
+
+    // Primary: from now on requests are served on the VM.
+    void setReady(JavaVM* vm);
+
+    // Secondary: the primary's answer, or the primary's exit code when it
+    // ends first; -1 when its state cannot be queried.
+    int waitForPrimary();
+
+private:
+    std::uint8_t* block() const { return static_cast<std::uint8_t*>(view_); }
+    void turnOff();
+    bool publish(const std::wstring& name, const std::wstring& mainClass, bool keepWorkersAttached);
+    bool handOver(const std::wstring& name, const TextList& arguments);
+    void releaseLock();
+    void stopListener();
+
+    UniqueHandle lock_;
+    bool lockHeld_ = false;
+    UniqueHandle mapping_;
+    void* view_ = nullptr;
+    bool active_ = false;
+    bool primary_ = false;
+    std::shared_ptr<HandOffService> service_;
+    std::unique_ptr<ListenerContext> listenerContext_;
+    UniqueHandle listenerThread_;
+    DWORD listenerThreadId_ = 0;
+    UniqueHandle primaryProcess_;
+    UINT handOffMessage_ = 0;
+    UINT copiedMessage_ = 0;
+};
+
+}  // namespace zelt
