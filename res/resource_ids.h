@@ -14,6 +14,8 @@
 #define IDC_ERROR_ICON 204
 #define IDC_DOWNLOAD_LINK 205
 #define IDC_BROWSE_HINT 206
+// What the search saw: the start-up report, written when clicked.
+#define IDC_DETAILS_LINK 207
 
 // Uncaught-exception dialog and its controls.
 #define IDD_JAVA_EXCEPTION 231

@@ -17,6 +17,7 @@ struct LauncherSettings {
     bool isService = false;
     RuntimeSourceFlags sources;
     VendorFlags vendors;
+    bool classicRegistrySearch = false;  // "Registry Search" is "classic"
     std::wstring productName;
     std::wstring productCode;
     std::wstring jrePath;

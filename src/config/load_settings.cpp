@@ -14,6 +14,7 @@ namespace {
 }  // namespace
 
 bool LauncherApp::loadSettings() {
+    const auto timer = report_.phase(L"reading the settings");
     std::wstring path;
     if (!settingsFilePath(path)) return false;
 
@@ -31,6 +32,7 @@ bool LauncherApp::loadSettings() {
     settings_.jvmType = jvmTypeFromSetting(layered.getString(runtimeSection, L"JVM Type"));
     applyJvmSource(layered.getString(runtimeSection, L"JVM Source"), settings_.sources);
     applyVmProvider(layered.getString(runtimeSection, L"VM Provider"), settings_.vendors);
+    settings_.classicRegistrySearch = readSwitch(layered, registrySearchSwitch);
 
     const std::wstring mainClass = layered.getString(runtimeSection, L"Main Class");
     if (mainClass.empty()) {

@@ -11,6 +11,7 @@ bool isSwitchOn(const SwitchKey& key, std::wstring_view text) {
     case SwitchRule::ExactlyTrue: return text == L"true";
     case SwitchRule::ExactlyService: return text == L"service";
     case SwitchRule::ExactlyAny: return text == L"any";
+    case SwitchRule::ExactlyClassic: return text == L"classic";
     }
     return false;
 }

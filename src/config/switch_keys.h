@@ -15,6 +15,7 @@ enum class SwitchRule {
     ExactlyTrue,     // "true"
     ExactlyService,  // "service"
     ExactlyAny,      // "any" (the version bounds)
+    ExactlyClassic,  // "classic"
 };
 
 struct SwitchKey {
@@ -35,11 +36,15 @@ inline constexpr SwitchKey splashShadowSwitch{displaySection, L"Splash Screen Sh
 inline constexpr SwitchKey applicationTypeSwitch{applicationSection, L"Application Type", SwitchRule::ExactlyService};
 inline constexpr SwitchKey minimumVersionSwitch{runtimeSection, L"Minimum Version", SwitchRule::ExactlyAny};
 inline constexpr SwitchKey maximumVersionSwitch{runtimeSection, L"Maximum Version", SwitchRule::ExactlyAny};
+// Only the seven classic registry keys, for an application that must not see
+// the runtimes that newer installers register elsewhere.
+inline constexpr SwitchKey registrySearchSwitch{runtimeSection, L"Registry Search", SwitchRule::ExactlyClassic};
 
-inline constexpr std::array<SwitchKey, 12> switchKeys{
+inline constexpr std::array<SwitchKey, 13> switchKeys{
     singleInstanceSwitch, outputAppendSwitch,   errorAppendSwitch,       failureCheckSwitch,
     overrideWorkingDirSwitch, pairReturnCodeSwitch, embeddedJarSwitch,    nativeSplashSwitch,
     splashShadowSwitch,    applicationTypeSwitch, minimumVersionSwitch,  maximumVersionSwitch,
+    registrySearchSwitch,
 };
 
 // Whether the text of the switch turns it on.

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "config/launcher_settings.h"
+#include "core/diagnostics.h"
 #include "core/single_instance.h"
 #include "core/text.h"
 #include "jre/candidate_order.h"
+#include "jre/search_report.h"
 #include "jvm/jni_api.h"
 #include "splash/splash_close_action.h"
 #include "splash/splash_window.h"
@@ -62,6 +64,8 @@ private:
     bool setupSingleInstance();
     void applyWorkingDirectory();
     bool locateRuntime();
+    // Steps 1 to 4 of the search, without asking the user.
+    bool searchRuntime();
 
     // Runtime search steps; each is true when it set jvmLibraryPath_.
     bool tryConfiguredPath();
@@ -77,11 +81,23 @@ private:
     std::optional<JreCandidate> searchRegistry(bool useOtherView);
     void collectCandidates(const RegistryRuntimeKey& key, bool useOtherView, const PathExistsTest& exists,
                            std::vector<JreCandidate>& candidates);
-    bool readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName, bool useOtherView,
-                            const PathExistsTest& exists, JreCandidate& candidate);
+    // Fills candidate from one version subkey and tells whether it competes.
+    RegisteredOutcome examineRegistered(const RegistryRuntimeKey& key, const std::wstring& versionName,
+                                        bool useOtherView, const PathExistsTest& exists,
+                                        const std::vector<JreCandidate>& earlier, JreCandidate& candidate);
+    // The runtime folder a version subkey registers, with its "\"; empty
+    // when none is registered.
+    std::wstring readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName, bool useOtherView);
     // Sets handOverToPair_ when a pair product exists and the chosen JVM
     // library is built for another machine than this launcher.
     void checkJvmMachine();
+
+    // The start-up report (ZELT_DIAGNOSE).
+    TextList reportHeading();
+    void writeReport();
+    // Runs the search again with the report on and writes it; the report's
+    // path, empty when it could not be written.
+    std::wstring writeReportOnDemand();
 
     // Runs.
     int runPairProduct();
@@ -104,6 +120,7 @@ private:
     void addVmParameter(std::wstring option, TextList& options);
     std::size_t defaultThreadStackSize();
     bool createVm();
+    jint createVmTimed(JavaVMInitArgs& arguments);
     void redirectStandardStreams();
     void destroyVm();
     bool invokeMainClass();
@@ -122,6 +139,7 @@ private:
     void showFormattedError(unsigned formatId, std::initializer_list<std::wstring_view> texts,
                             std::optional<std::int32_t> number = std::nullopt) const;
 
+    Diagnostics report_;
     LauncherSettings settings_;
     std::wstring jvmLibraryPath_;
     JavaVM* vm_ = nullptr;

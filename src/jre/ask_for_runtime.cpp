@@ -44,7 +44,8 @@ void rememberRuntimeFolder(LauncherApp& app, const std::wstring& folder) {
 bool LauncherApp::askForRuntime() {
     const unsigned format = settings_.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
     const std::wstring required = settings_.versionRange.describe(loadStringTableText);
-    RuntimeNotFoundDialog dialog(formatMessage(loadStringTableText(format), {required}), settings_.jvmType);
+    RuntimeNotFoundDialog dialog(formatMessage(loadStringTableText(format), {required}), settings_.jvmType,
+                                 [this] { return writeReportOnDemand(); });
     if (dialog.show(GetActiveWindow()) != IDOK) return false;
 
     jvmLibraryPath_ = dialog.chosenLibrary();

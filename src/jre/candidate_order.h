@@ -1,7 +1,6 @@
 #pragma once
 // Which registered runtimes compete, and in which order one of them is taken:
 // the data and rules of the registry search, free of any registry access.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,38 +9,29 @@
 #include "config/source_flags.h"
 #include "jre/java_version.h"
 #include "jre/jvm_library_choice.h"
+#include "jre/registry_runtime_keys.h"
 
 namespace zelt {
 
-enum class RuntimeKind { Jdk, Jre };
-enum class Vendor { JavaSoft, JRockit, Ibm };
+// "Registry Search": Classic opens only the seven classic keys.
+enum class RegistrySearch { AllVendors, Classic };
 
-// One vendor key under HKEY_LOCAL_MACHINE whose subkeys name registered
-// runtimes by version.
-struct RegistryRuntimeKey {
-    std::wstring_view path;
-    RuntimeKind kind;
-    Vendor vendor;
-    bool homeInJreFolder;      // the runtime lies in the "jre\" folder of JavaHome
-    bool favourServerAsDefault;  // FavorServer is probed in the Default order
-};
+// Whether the key is opened at all: the search must include it, and its kind
+// (any kind, for a key that does not tell) and its vendor must be searched.
+bool isSearched(const RegistryRuntimeKey& key, const RuntimeSourceFlags& sources, const VendorFlags& vendors,
+                RegistrySearch search);
 
-inline constexpr std::array<RegistryRuntimeKey, 7> registryRuntimeKeys{{
-    {L"Software\\JavaSoft\\JDK\\", RuntimeKind::Jdk, Vendor::JavaSoft, false, false},
-    {L"Software\\JavaSoft\\JRE\\", RuntimeKind::Jre, Vendor::JavaSoft, false, false},
-    {L"Software\\JavaSoft\\Java Development Kit\\", RuntimeKind::Jdk, Vendor::JavaSoft, true, false},
-    {L"Software\\JavaSoft\\Java Runtime Environment\\", RuntimeKind::Jre, Vendor::JavaSoft, false, true},
-    {L"Software\\JRockit\\Java Runtime Environment\\", RuntimeKind::Jre, Vendor::JRockit, false, false},
-    {L"Software\\JRockit\\Java Development Kit\\", RuntimeKind::Jdk, Vendor::JRockit, true, false},
-    {L"Software\\IBM\\Java2 Runtime Environment\\", RuntimeKind::Jre, Vendor::Ibm, false, false},
-}};
+// Whether a runtime of this kind (Jdk or Jre) is searched by "JVM Source".
+bool isKindSearched(RuntimeKind kind, const RuntimeSourceFlags& sources);
 
-// Whether the key is opened at all: its kind and its vendor must be searched.
-bool isSearched(const RegistryRuntimeKey& key, const RuntimeSourceFlags& sources, const VendorFlags& vendors);
+// The kind of a runtime found under the key; hasCompiler tells whether its
+// folder holds "bin\javac.exe", asked only for a key that does not tell.
+RuntimeKind runtimeKindOf(const RegistryRuntimeKey& key, bool hasCompiler);
 
-// Whether runtimes of the key are favoured: the favoured kind of the
-// favoured vendor.
-bool isFavoured(const RegistryRuntimeKey& key, const RuntimeSourceFlags& sources, const VendorFlags& vendors);
+// Whether runtimes of this kind (Jdk or Jre) of the key's vendor are
+// favoured: the favoured kind of the favoured vendor.
+bool isFavoured(const RegistryRuntimeKey& key, RuntimeKind kind, const RuntimeSourceFlags& sources,
+                const VendorFlags& vendors);
 
 // The JVM type a runtime of this key is probed with.
 JvmType probeType(const RegistryRuntimeKey& key, JvmType configured);
@@ -52,14 +42,27 @@ struct JreCandidate {
     std::wstring home;  // ends with "\"
     bool hasServerJvm = false;
     bool favoured = false;
+    const RegistryRuntimeKey* key = nullptr;  // where it was found
+    std::wstring versionName;                 // the name of its version subkey
 };
+
+// Whether two runtime folders are the same: compared without regard to
+// case (ASCII letters), "/" taken as "\", repeated backslashes and "."
+// folders ignored, ".." folders resolved.
+bool sameHome(std::wstring_view a, std::wstring_view b);
+
+// The earlier candidate with the same folder, if any.
+const JreCandidate* findSameHome(const std::vector<JreCandidate>& candidates, std::wstring_view home);
 
 // Stable sort: favoured ones first (when sources mix), then, for FavorServer,
 // those with a server JVM, then higher versions first.
 void orderCandidates(std::vector<JreCandidate>& candidates, bool mixSources, JvmType jvmType);
 
-// Orders the list and takes the first candidate that the first matching entry
+// Takes the first candidate of an ordered list that the first matching entry
 // of the preferred list names, else the first one; nothing for an empty list.
+std::optional<JreCandidate> pickCandidate(const std::vector<JreCandidate>& ordered, const JavaVersionRange& range);
+
+// Orders the list and picks one (orderCandidates, then pickCandidate).
 std::optional<JreCandidate> selectCandidate(std::vector<JreCandidate> candidates, const JavaVersionRange& range,
                                             bool mixSources, JvmType jvmType);
 

@@ -9,13 +9,16 @@
 
 #include "jre/jvm_library_choice.h"
 #include "win/dialog.h"
+#include "win/hyperlink.h"
 
 namespace zelt {
 
 class RuntimeNotFoundDialog : public Dialog {
 public:
-    RuntimeNotFoundDialog(std::wstring message, JvmType jvmType)
-        : message_(std::move(message)), jvmType_(jvmType) {}
+    // writeReport writes the start-up report and returns its path, which the
+    // "Details" link opens.
+    RuntimeNotFoundDialog(std::wstring message, JvmType jvmType, LinkTarget writeReport)
+        : message_(std::move(message)), jvmType_(jvmType), writeReport_(std::move(writeReport)) {}
 
     // Shows the dialog of this executable's resources modally. IDOK after OK,
     // IDCANCEL after Cancel, Esc or the close box, and also when the dialog
@@ -36,6 +39,7 @@ private:
 
     std::wstring message_;
     JvmType jvmType_;
+    LinkTarget writeReport_;
     std::wstring chosenFolder_;
     std::wstring chosenLibrary_;
 };

@@ -16,6 +16,7 @@ Procedure procedureAs(FARPROC procedure) {
 }  // namespace
 
 bool LauncherApp::loadJvmLibrary(const std::wstring& path) {
+    const auto timer = report_.phase(L"loading the JVM library");
     // A runtime's own DLLs lie in its bin folder, two levels above jvm.dll.
     const std::wstring binFolder = runtimeFoldersOf(path).bin;
     DWORD error = 0;

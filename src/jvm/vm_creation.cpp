@@ -50,13 +50,22 @@ bool LauncherApp::createVm() {
     arguments.options = options.data();
     arguments.ignoreUnrecognized = JNI_FALSE;
 
-    const jint result = createJavaVm_(&vm_, reinterpret_cast<void**>(&env_), &arguments);
+    const jint result = createVmTimed(arguments);
+    report_.note([&] {
+        return L"VM creation: " + (result == JNI_OK ? std::wstring(L"done") : creationFailureReason(result));
+    });
+    writeReport();
     if (result != JNI_OK) {
         showFormattedError(IDS_JNI_EXCEPTION, {loadStringTableText(IDS_VM_NOT_CREATED), creationFailureReason(result)});
         return false;
     }
     redirectStandardStreams();
     return true;
+}
+
+jint LauncherApp::createVmTimed(JavaVMInitArgs& arguments) {
+    const auto timer = report_.phase(L"creating the VM");
+    return createJavaVm_(&vm_, reinterpret_cast<void**>(&env_), &arguments);
 }
 
 void LauncherApp::destroyVm() {

@@ -8,6 +8,7 @@
 #include "config/switch_keys.h"
 #include "core/command_line.h"
 #include "core/launcher_app.h"
+#include "core/report_text.h"
 #include "jvm/memory_options.h"
 #include "jvm/vm_option_text.h"
 #include "resource_ids.h"
@@ -30,6 +31,7 @@ MemoryStatus currentMemoryStatus() {
 }  // namespace
 
 bool LauncherApp::assembleVmOptions() {
+    const auto timer = report_.phase(L"assembling the VM options");
     std::wstring path;
     if (!settingsFilePath(path)) return false;
     const LayeredSettings settings(path, builtInSettingsText());
@@ -49,6 +51,7 @@ bool LauncherApp::assembleVmOptions() {
         expandEnvironment(option);
         vmOptions_.push_back(toAnsi(option));
     }
+    report_.note([&] { return vmOptionLines(options); });
 
     settings_.outputFile = expandedEnvironment(settings.getString(applicationSection, L"Output File"));
     settings_.appendOutput = readSwitch(settings, outputAppendSwitch);

@@ -99,6 +99,7 @@ struct Link {
     HWND tooltip = nullptr;
     bool visited = false;
     bool pressed = false;
+    LinkTarget target;  // empty: the control's text is the address
 };
 
 // The control's font with an underline; null when none could be made, and
@@ -183,8 +184,19 @@ void paint(HWND control, const Link& link) {
     EndPaint(control, &ps);
 }
 
+// The address of the link; nothing when making it failed, since no exception
+// may leave the window procedure.
+std::wstring addressOf(HWND control, const Link& link) {
+    if (!link.target) return windowText(control);
+    try {
+        return link.target();
+    } catch (...) {
+        return {};
+    }
+}
+
 void open(HWND control, Link& link) {
-    const std::wstring address = windowText(control);
+    const std::wstring address = addressOf(control, link);
     if (address.empty()) return;
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(GetParent(control), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
@@ -253,9 +265,12 @@ LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-bool makeHyperlink(HWND control) {
+bool makeHyperlink(HWND control) { return makeHyperlink(control, LinkTarget()); }
+
+bool makeHyperlink(HWND control, LinkTarget target) {
     if (control == nullptr) return false;
     auto link = std::make_unique<Link>();
+    link->target = std::move(target);
     link->font = underlinedFont(control);
     link->colours = userLinkColours();
     if (!SetWindowSubclass(control, &linkProcedure, subclassId, reinterpret_cast<DWORD_PTR>(link.get()))) return false;

@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 namespace zelt {
 
 // Turns a static control into a link to the address that is its text: the
@@ -16,5 +19,12 @@ namespace zelt {
 // link cleans up after itself when the control is destroyed. False when the
 // control could not be subclassed; it then stays a plain text.
 bool makeHyperlink(HWND control);
+
+// The address a link opens, made when it is clicked; empty opens nothing.
+using LinkTarget = std::function<std::wstring()>;
+
+// A link whose text is not its address: a click opens what target returns
+// (a file written on demand, for instance); the tooltip shows the text.
+bool makeHyperlink(HWND control, LinkTarget target);
 
 }  // namespace zelt

@@ -12,7 +12,7 @@ namespace {
 // Each switch key with the words, out of a fixed sample, that turn it on.
 TEST(SwitchKeys, EveryKeyHasItsOwnRule) {
     const std::wstring sample[] = {L"yes", L"Yes", L"YES", L"yEs", L"true", L"True", L"service",
-                                   L"Service", L"any", L"Any", L"", L" yes", L"\xFF59" L"es"};
+                                   L"Service", L"any", L"Any", L"classic", L"Classic", L"", L" yes", L"\xFF59" L"es"};
     const std::set<std::wstring> exactlyYes{L"yes"};
     const std::set<std::wstring> yesInAnyCase{L"yes", L"Yes", L"YES", L"yEs"};
     const std::map<std::wstring, std::set<std::wstring>> accepted{
@@ -28,6 +28,7 @@ TEST(SwitchKeys, EveryKeyHasItsOwnRule) {
         {L"Application Type", {L"service"}},
         {L"Minimum Version", {L"any"}},
         {L"Maximum Version", {L"any"}},
+        {L"Registry Search", {L"classic"}},
     };
     ASSERT_EQ(switchKeys.size(), accepted.size());
     for (const SwitchKey& key : switchKeys) {

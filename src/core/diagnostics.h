@@ -1,0 +1,72 @@
+#pragma once
+// The start-up report: with ZELT_DIAGNOSE set, the steps of a launch note
+// here what they saw and why they decided as they did, and the report is
+// written as a UTF-8 text file. Unset, nothing is collected: every note is
+// a lambda that is only called when the report is on.
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace zelt {
+
+class Diagnostics {
+public:
+    // Reads ZELT_DIAGNOSE: a file path, or "1" for the file beside the
+    // per-user settings file. Unset or empty, the report stays off.
+    Diagnostics();
+
+    bool enabled() const { return enabled_; }
+
+    // Turns the report on for a report written on demand, dropping what
+    // was noted so far.
+    void restart();
+
+    // Adds the line that makeLine returns, or the lines of a TextList.
+    template <typename MakeLine>
+    void note(MakeLine&& makeLine) {
+        if (enabled_) [[unlikely]] addMade(makeLine);
+    }
+
+    // Measures a phase from its creation to its end; the time is noted then.
+    class Phase {
+    public:
+        Phase(Diagnostics& report, std::wstring_view name);
+        Phase(const Phase&) = delete;
+        Phase& operator=(const Phase&) = delete;
+        ~Phase();
+
+    private:
+        Diagnostics& report_;
+        std::wstring_view name_;
+        std::chrono::steady_clock::time_point start_;
+    };
+    Phase phase(std::wstring_view name) { return Phase(*this, name); }
+
+    // The file the report goes to: the path of ZELT_DIAGNOSE, or beside
+    // perUserSettingsPath ("...\MyApp.ini" gives "...\MyApp-report.txt")
+    // when it is "1" or the report was started on demand.
+    std::wstring reportPath(const std::wstring& perUserSettingsPath) const;
+
+    // Writes everything noted so far, with the phase times, to the file.
+    // False when it could not be written.
+    bool write(const std::wstring& path) const;
+
+private:
+    // Cold and out of line, so that the text a note builds stays out of the
+    // pages a launch without the report runs through.
+    template <typename MakeLine>
+    [[gnu::cold, gnu::noinline]] void addMade(MakeLine& makeLine) {
+        add(makeLine());
+    }
+    void add(std::wstring line) { lines_.push_back(std::move(line)); }
+    void add(TextList lines);
+
+    bool enabled_ = false;
+    std::wstring requested_;  // the value of ZELT_DIAGNOSE
+    TextList lines_;
+    TextList times_;
+};
+
+}  // namespace zelt

@@ -1,0 +1,110 @@
+#include "jre/search_report.h"
+
+#include "core/report_text.h"
+
+namespace zelt {
+namespace {
+
+std::wstring yesNo(bool value) { return value ? L"yes" : L"no"; }
+
+std::wstring sourcesText(const RuntimeSourceFlags& sources) {
+    if (!sources.mixSources && !sources.jdkSource && !sources.jreSource) return L"no registry key (unknown value)";
+    const auto searched = [&](RuntimeKind kind) {
+        return std::wstring(isKindSearched(kind, sources) ? L"searched" : L"not searched");
+    };
+    std::wstring text = L"JDK keys " + searched(RuntimeKind::Jdk) + L", JRE keys " + searched(RuntimeKind::Jre);
+    if (sources.mixSources && sources.jdkSource != sources.jreSource) {
+        text += sources.jdkSource ? L", JDKs favoured" : L", JREs favoured";
+    }
+    return text;
+}
+
+std::wstring vendorText(std::wstring_view name, bool allowed, bool favoured) {
+    return std::wstring(name) + L" " + (allowed || favoured ? L"searched" : L"not searched") +
+           (favoured ? L" and favoured" : L"");
+}
+
+std::wstring preferredText(const TextList& preferred) {
+    if (preferred.empty()) return L"(none)";
+    std::wstring text;
+    for (const std::wstring& entry : preferred) text += (text.empty() ? L"\"" : L", \"") + entry + L"\"";
+    return text;
+}
+
+constexpr std::wstring_view noMaximumText =
+    L"0.0.0.0 (admits no registered runtime; \"Maximum Version\" is missing or has no number)";
+
+std::wstring boundText(const JavaVersion& bound) { return bound.isUnset() ? L"none" : bound.toString(); }
+
+std::wstring candidateText(const JreCandidate& candidate) {
+    std::wstring text = candidate.version.toString() + L" " + candidate.home;
+    if (candidate.favoured) text += L" (favoured)";
+    if (candidate.hasServerJvm) text += L" (server JVM)";
+    if (candidate.key != nullptr) text += L" from " + std::wstring(candidate.key->path) + candidate.versionName;
+    return text;
+}
+
+}  // namespace
+
+std::wstring jvmTypeName(JvmType type) {
+    switch (type) {
+    case JvmType::Server: return L"server (only the server VM)";
+    case JvmType::FavorServer: return L"favor_server (the server VM first)";
+    case JvmType::Default: break;
+    }
+    return L"default (any VM, the client VM first)";
+}
+
+TextList searchSettingLines(const LauncherSettings& settings) {
+    const JavaVersionRange& range = settings.versionRange;
+    return {
+        L"  JRE Path: " + settingText(settings.jrePath),
+        L"  JVM Type: " + jvmTypeName(settings.jvmType),
+        L"  JVM Source: " + sourcesText(settings.sources),
+        L"  VM Provider: " + vendorText(L"JavaSoft", settings.vendors.allowJavaSoft, settings.vendors.favourJavaSoft) +
+            L"; " + vendorText(L"JRockit", settings.vendors.allowJRockit, settings.vendors.favourJRockit) + L"; " +
+            vendorText(L"IBM", settings.vendors.allowIbm, settings.vendors.favourIbm),
+        L"  Registry Search: " +
+            std::wstring(settings.classicRegistrySearch ? L"classic (only the seven classic keys)" : L"all vendors"),
+        L"  Version range: minimum " + boundText(range.minimum) + L", maximum " +
+            (range.maximum == JavaVersion{} ? std::wstring(noMaximumText) : boundText(range.maximum)),
+        L"  Preferred versions: " + preferredText(range.preferred),
+        L"  Pair Product: " + settingText(settings.pairProduct),
+        L"  Application is a service: " + yesNo(settings.isService),
+    };
+}
+
+KeySkipped whyNotSearched(const RegistryRuntimeKey& key, const LauncherSettings& settings) {
+    if (settings.classicRegistrySearch && !key.classic) return KeySkipped::ClassicSearch;
+    if (!isKindSearched(key.kind, settings.sources)) return KeySkipped::KindNotSearched;
+    return KeySkipped::VendorNotSearched;
+}
+
+std::wstring registeredLine(std::wstring_view versionName, std::wstring_view home, const JavaVersion& version,
+                            RegisteredOutcome outcome) {
+    std::wstring line = L"      " + std::wstring(versionName);
+    if (!home.empty()) line += L" -> " + std::wstring(home);
+    line += L" (version " + version.toString() + L"): ";
+    return line + std::wstring(registeredOutcomeTexts[static_cast<std::size_t>(outcome)]);
+}
+
+TextList candidateOrderLines(const std::vector<JreCandidate>& ordered, const JreCandidate& selected,
+                             const JavaVersionRange& range) {
+    TextList lines{L"    Candidates in order (favoured first, then the server JVM for favor_server, then the "
+                   L"higher version):"};
+    std::size_t position = 0;
+    for (const JreCandidate& candidate : ordered) {
+        lines.push_back(L"      " + std::to_wstring(++position) + L". " + candidateText(candidate));
+    }
+    std::wstring why = L"the first in order";
+    for (const std::wstring& entry : range.preferred) {
+        if (range.matchesPreferred(entry, selected.version)) {
+            why = L"the first that the preferred version \"" + entry + L"\" names";
+            break;
+        }
+    }
+    lines.push_back(L"    Taken: " + candidateText(selected) + L", " + why);
+    return lines;
+}
+
+}  // namespace zelt
