@@ -45,7 +45,7 @@ bool LauncherApp::loadSettings() {
     settings_.overrideWorkingDir = readSwitch(layered, overrideWorkingDirSwitch);
     settings_.systemPath = layered.getString(runtimeSection, L"System Path");
     settings_.libraryPath = layered.getString(runtimeSection, L"Library Path");
-    settings_.pairProduct = layered.getString(applicationSection, L"Pair Product");
+    settings_.pairProduct = besideExecutable(layered.getString(applicationSection, L"Pair Product"));
     settings_.waitForPair = readSwitch(layered, pairReturnCodeSwitch);
     return true;
 }
@@ -60,10 +60,16 @@ std::wstring LauncherApp::readJrePath(const LayeredSettings& layered) {
     } else {
         jrePath = layered.getString(runtimeSection, L"JRE Path");
     }
-    if (jrePath.empty() || isAbsolutePath(jrePath)) return jrePath;
+    return besideExecutable(jrePath);
+}
+
+// A relative path names something beside the executable, never something in
+// whatever folder the process happened to be started from.
+std::wstring LauncherApp::besideExecutable(const std::wstring& path) {
+    if (path.empty() || isAbsolutePath(path)) return path;
     std::wstring executable;
-    if (!executablePath(executable)) return jrePath;
-    return cutAtLastBackslash(executable) + L"\\" + jrePath;
+    if (!executablePath(executable)) return path;
+    return cutAtLastBackslash(executable) + L"\\" + path;
 }
 
 std::wstring LauncherApp::ownPerUserSettingsPath(bool createFolders) {

@@ -60,6 +60,7 @@ private:
     void readCommandLine();
     bool loadSettings();
     std::wstring readJrePath(const LayeredSettings& layered);
+    std::wstring besideExecutable(const std::wstring& path);
     bool setupSingleInstance();
     void applyWorkingDirectory();
     bool locateRuntime();

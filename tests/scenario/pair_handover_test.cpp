@@ -76,6 +76,19 @@ TEST_F(PairHandOverTest, WithoutPairReturnCodeTheLauncherEndsAtOnce) {
     CloseHandle(hold);
 }
 
+// A relative "Pair Product" (as zelt_add_application builds in) names the
+// twin beside the executable, whatever the current folder.
+TEST_F(PairHandOverTest, ARelativePairIsTheOneBesideTheExecutable) {
+    app.folder().writeIni(
+        "[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
+        "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nPair Product=Pair\\MyApp32.exe\r\n"
+        "Pair Return Code=yes\r\n");
+    LaunchOptions launch = options(L"x", L"5");
+    launch.workingDirectory = app.folder().path(L"rt");
+    EXPECT_EQ(app.launch(launch).waitForExitSigned(), 5);
+    EXPECT_EQ(pairReport().units("cwd"), u16(app.folder().path(L"rt")));
+}
+
 TEST_F(PairHandOverTest, APairThatCannotBeStartedIsReported) {
     DeleteFileW(app.folder().path(L"Pair\\MyApp32.exe").c_str());
     for (const std::string_view application : {"Pair Return Code=yes", ""}) {

@@ -21,6 +21,9 @@ std::wstring testJavaDll() { return fromBuild(ZELT_SCENARIO_TESTJAVA_PATH); }
 std::wstring testJvm32Dll() { return fromBuild(ZELT_SCENARIO_TESTJVM32_PATH); }
 std::wstring pairProbe() { return fromBuild(ZELT_SCENARIO_PAIR_PROBE_PATH); }
 std::wstring builtInSettingsLauncher() { return fromBuild(ZELT_SCENARIO_BUILTIN_LAUNCHER_PATH); }
+std::wstring exampleOutputFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_DIR) + L"\\"; }
+std::wstring recipesFolder() { return fromBuild(ZELT_SCENARIO_RECIPES_DIR) + L"\\"; }
+std::wstring exampleSourceFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_SOURCE_DIR) + L"\\"; }
 
 std::wstring JavaApp::installRuntime(std::wstring_view relativeHome, std::wstring_view kind,
                                      std::wstring_view dll) const {

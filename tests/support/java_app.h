@@ -26,6 +26,12 @@ std::wstring pairProbe();
 // A launcher built with tests/scenario/builtin_settings.ini as its built-in
 // settings.
 std::wstring builtInSettingsLauncher();
+// The output folder of the example project (examples/hello) and its source
+// folder, both ending with '\\'.
+std::wstring exampleOutputFolder();
+std::wstring exampleSourceFolder();
+// The folder of the user guide's settings files (docs/recipes), ending with '\\'.
+std::wstring recipesFolder();
 
 // Kinds of JVM library a runtime folder can hold, by their folder under bin.
 inline constexpr std::wstring_view serverJvm = L"server";

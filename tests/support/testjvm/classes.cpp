@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "archives.h"
+#include "report_writer.h"
 #include "traps.h"
+#include "vm.h"
 
 namespace zelt::testjvm {
 namespace {
@@ -51,6 +54,19 @@ std::vector<ClassInfo*> buildClasses()
     return classes;
 }
 
+// A class that a jar on the class path holds runs as zelt/test/Report: the
+// test runtime cannot run the jar's code, only show that it found it.
+ClassInfo* archiveClass(std::string_view name)
+{
+    const std::string* classPath = property("java.class.path");
+    if (classPath == nullptr) return nullptr;
+    const std::optional<std::string> archive = archiveHoldingClass(*classPath, name);
+    if (!archive) return nullptr;
+    reportBytes("archive.class", name);
+    reportBytes("archive.path", *archive);
+    return lookupClass("zelt/test/Report", true);
+}
+
 }  // namespace
 
 const std::vector<ClassInfo*>& allClasses()
@@ -64,7 +80,7 @@ ClassInfo* lookupClass(std::string_view name, bool classPathVisible)
     for (ClassInfo* cls : allClasses()) {
         if (cls->name == name && (cls->boot || classPathVisible)) return cls;
     }
-    return nullptr;
+    return classPathVisible ? archiveClass(name) : nullptr;
 }
 
 ClassInfo* runtimeClass(std::string_view name)

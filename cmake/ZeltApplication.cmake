@@ -1,0 +1,283 @@
+# zelt_add_application: an application's own executable, made from the
+# launcher in one call, for each processor asked for.
+#
+# zelt_add_application(<name>
+#     [ARCHITECTURES x86|x64...]   default: the processor of this build
+#     [OUTPUT_NAME stem]           the exe's name without ".exe" (default <name>);
+#                                  with both processors the x64 one is <stem>64.exe
+#     [OUTPUT_DIRECTORY folder]    default ${CMAKE_CURRENT_BINARY_DIR}/<name>
+#     [ICON file.ico]              default: the launcher's tent
+#     [PRODUCT_NAME text] [VERSION a.b.c.d] [COMPANY text]
+#     [DESCRIPTION text] [COPYRIGHT text]        the version record
+#     [BUILTIN_SETTINGS file.ini]  settings carried inside the exe
+#     [INI file.ini]               copied beside each exe as <exe name>.ini
+#     [DOWNLOAD_URL url]           the runtime-not-found dialog's link
+#     [EXECUTION_LEVEL level]      asInvoker, highestAvailable, requireAdministrator
+#     [JAR file.jar|target])       appended to the exe, for "Embedded Jar=yes"
+#
+# Makes the target <name>, which writes into the output folder the exe of
+# each processor, each with its INI when one is given. With both processors
+# each exe's built-in settings name the other as its "Pair Product". The
+# processor of this build is compiled here; the other one in a build of its
+# own (ExternalProject) with Zelt's mingw-w64 toolchain file for it.
+
+include(${CMAKE_CURRENT_LIST_DIR}/ZeltJar.cmake)
+
+set(ZELT_APPLICATION_ARCHITECTURES x86 x64 CACHE INTERNAL "processors an application exe is made for")
+
+# The processor that this build's compiler makes code for, or "" when it makes
+# no Windows code.
+function(_zelt_native_architecture out)
+    set(architecture "")
+    if(WIN32 AND TARGET zelt_shell)
+        if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+            set(architecture x64)
+        else()
+            set(architecture x86)
+        endif()
+    endif()
+    set(${out} "${architecture}" PARENT_SCOPE)
+endfunction()
+
+function(_zelt_application_error name argument text)
+    message(FATAL_ERROR "zelt_add_application(${name}): ${argument} ${text}")
+endfunction()
+
+# An absolute path for a file argument that must exist.
+function(_zelt_existing_file name argument value out)
+    get_filename_component(path "${value}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
+        _zelt_application_error(${name} ${argument} "names no file: ${path}")
+    endif()
+    set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# The built-in settings of one exe of a pair: the application's own with
+# "Pair Product" added to its [Application] section (the first section of a
+# name is the one that counts, so the key goes into it, not a second one).
+function(_zelt_pair_settings name source pair output)
+    set(text "")
+    if(source)
+        file(READ "${source}" head LIMIT 2 HEX)
+        if(head STREQUAL "fffe")
+            _zelt_application_error(${name} BUILTIN_SETTINGS
+                "is UTF-16; with both ARCHITECTURES it must be UTF-8, as \"Pair Product\" is added to it")
+        endif()
+        file(READ "${source}" text)
+    endif()
+    set(line "Pair Product=${pair}\r\n")
+    string(TOLOWER "${text}" lower)
+    string(REGEX MATCH "(^|\n)[ \t]*\\[application\\][^\n]*(\n|$)" header "${lower}")
+    if(header)
+        string(FIND "${lower}" "${header}" at)
+        string(LENGTH "${header}" length)
+        math(EXPR at "${at} + ${length}")
+        string(SUBSTRING "${text}" 0 ${at} before)
+        string(SUBSTRING "${text}" ${at} -1 after)
+        if(NOT before MATCHES "\n$")
+            string(APPEND before "\r\n")
+        endif()
+        set(text "${before}${line}${after}")
+    else()
+        if(text AND NOT text MATCHES "\n$")
+            string(APPEND text "\r\n")
+        endif()
+        string(APPEND text "[Application]\r\n${line}")
+    endif()
+    file(WRITE "${output}.new" "${text}")
+    configure_file("${output}.new" "${output}" COPYONLY)
+    if(source)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+    endif()
+endfunction()
+
+# The exe of one processor, compiled in this build. `pair` is the twin's file
+# name, or "" without one. Every path is absolute and checked.
+function(_zelt_application_exe name architecture exe_name pair)
+    cmake_parse_arguments(PARSE_ARGV 4 arg ""
+        "OUTPUT_DIRECTORY;ICON;PRODUCT_NAME;VERSION;COMPANY;DESCRIPTION;COPYRIGHT;BUILTIN_SETTINGS;INI;DOWNLOAD_URL;EXECUTION_LEVEL;JAR;JAR_TARGET"
+        "")
+    set(target ${name}_${architecture})
+    set(settings "${arg_BUILTIN_SETTINGS}")
+    if(pair)
+        set(settings ${CMAKE_CURRENT_BINARY_DIR}/${target}.builtin.ini)
+        _zelt_pair_settings(${name} "${arg_BUILTIN_SETTINGS}" "${pair}" "${settings}")
+    endif()
+    set(resource_arguments ICON "${arg_ICON}" ORIGINAL_NAME "${exe_name}")
+    foreach(argument IN ITEMS PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT DOWNLOAD_URL EXECUTION_LEVEL)
+        if(DEFINED arg_${argument})
+            list(APPEND resource_arguments ${argument} "${arg_${argument}}")
+        endif()
+    endforeach()
+    zelt_add_resources(${target}_resources BUILTIN_SETTINGS "${settings}" ${resource_arguments})
+
+    get_filename_component(stem "${exe_name}" NAME_WE)
+    zelt_add_launcher(${target} ${stem} ${target}_resources)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}.launcher)
+
+    zelt_source_dir(zelt_root)
+    set(output ${arg_OUTPUT_DIRECTORY}/${exe_name})
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DLAUNCHER=$<TARGET_FILE:${target}> -DJAR=${arg_JAR} -DOUTPUT=${output}
+                -P ${zelt_root}/cmake/ZeltJar.cmake
+        DEPENDS ${target} ${arg_JAR} ${arg_JAR_TARGET} ${zelt_root}/cmake/ZeltJar.cmake
+        COMMENT "Writing ${exe_name}"
+        VERBATIM)
+    add_custom_target(${target}_output DEPENDS ${output})
+    if(arg_INI)
+        configure_file(${arg_INI} ${arg_OUTPUT_DIRECTORY}/${stem}.ini COPYONLY)
+    endif()
+    if(NOT TARGET ${name})
+        add_custom_target(${name} ALL)
+    endif()
+    add_dependencies(${name} ${target}_output)
+endfunction()
+
+# The exe of another processor than this build's: a build of Zelt of its own
+# with the toolchain for that processor, which runs _zelt_application_exe.
+function(_zelt_application_elsewhere name architecture exe_name pair arguments jar_target)
+    zelt_source_dir(zelt_root)
+    set(toolchains x86 mingw-i686.cmake x64 mingw-x86_64.cmake)
+    list(FIND toolchains ${architecture} index)
+    math(EXPR index "${index} + 1")
+    list(GET toolchains ${index} toolchain)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_${architecture}.application.cmake)
+    set(call "_zelt_application_exe([==[${name}]==] ${architecture} [==[${exe_name}]==] [==[${pair}]==]")
+    foreach(argument IN LISTS arguments)
+        string(APPEND call "\n    [==[${argument}]==]")
+    endforeach()
+    file(WRITE ${script}.new "${call})\n")
+    configure_file(${script}.new ${script} COPYONLY)
+    include(ExternalProject)
+    set(build_type Release)
+    if(CMAKE_BUILD_TYPE)
+        set(build_type ${CMAKE_BUILD_TYPE})
+    endif()
+    ExternalProject_Add(${name}_${architecture}
+        SOURCE_DIR ${zelt_root}
+        BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR}/${name}_${architecture}.build
+        CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${zelt_root}/cmake/${toolchain}
+                   -DCMAKE_BUILD_TYPE=${build_type}
+                   -DZELT_BUILD_TESTS=OFF
+                   -DZELT_APPLICATION_SCRIPT=${script}
+        BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${name}
+        INSTALL_COMMAND ""
+        # Its own build decides what is out of date.
+        BUILD_ALWAYS ON
+        DEPENDS ${jar_target})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+    if(NOT TARGET ${name})
+        add_custom_target(${name} ALL)
+    endif()
+    add_dependencies(${name} ${name}_${architecture})
+endfunction()
+
+function(zelt_add_application name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg ""
+        "OUTPUT_NAME;OUTPUT_DIRECTORY;ICON;PRODUCT_NAME;VERSION;COMPANY;DESCRIPTION;COPYRIGHT;BUILTIN_SETTINGS;INI;DOWNLOAD_URL;EXECUTION_LEVEL;JAR"
+        "ARCHITECTURES")
+    if(arg_UNPARSED_ARGUMENTS)
+        list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
+        _zelt_application_error(${name} "${unknown}" "is not an argument it knows")
+    endif()
+    foreach(argument IN LISTS arg_KEYWORDS_MISSING_VALUES)
+        _zelt_application_error(${name} ${argument} "is given without a value")
+    endforeach()
+    _zelt_native_architecture(native)
+    if(NOT arg_ARCHITECTURES)
+        if(NOT native)
+            _zelt_application_error(${name} ARCHITECTURES
+                "is needed: this build makes no Windows code, so say which processors (x86, x64) to build for")
+        endif()
+        set(arg_ARCHITECTURES ${native})
+    endif()
+    list(REMOVE_DUPLICATES arg_ARCHITECTURES)
+    foreach(architecture IN LISTS arg_ARCHITECTURES)
+        if(NOT architecture IN_LIST ZELT_APPLICATION_ARCHITECTURES)
+            _zelt_application_error(${name} ARCHITECTURES "holds \"${architecture}\"; it may hold x86 and x64")
+        endif()
+    endforeach()
+    if(NOT arg_OUTPUT_NAME)
+        set(arg_OUTPUT_NAME ${name})
+    endif()
+    if(NOT arg_OUTPUT_DIRECTORY)
+        set(arg_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    endif()
+    get_filename_component(arg_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+
+    # Bad input stops the configuration, naming the argument.
+    if(DEFINED arg_VERSION AND NOT arg_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+        _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; it must be four numbers such as 1.2.0.0")
+    endif()
+    if(DEFINED arg_VERSION)
+        string(REPLACE "." ";" numbers "${arg_VERSION}")
+        foreach(number IN LISTS numbers)
+            if(number GREATER 65535)
+                _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; each number must be at most 65535")
+            endif()
+        endforeach()
+    endif()
+    if(DEFINED arg_ICON)
+        _zelt_existing_file(${name} ICON "${arg_ICON}" arg_ICON)
+        file(READ "${arg_ICON}" head LIMIT 4 HEX)
+        if(NOT arg_ICON MATCHES "\\.[iI][cC][oO]$" OR NOT head STREQUAL "00000100")
+            _zelt_application_error(${name} ICON "is not an icon file (.ico): ${arg_ICON}")
+        endif()
+    endif()
+    foreach(argument IN ITEMS BUILTIN_SETTINGS INI)
+        if(DEFINED arg_${argument})
+            _zelt_existing_file(${name} ${argument} "${arg_${argument}}" arg_${argument})
+        endif()
+    endforeach()
+    if(DEFINED arg_EXECUTION_LEVEL AND NOT arg_EXECUTION_LEVEL IN_LIST ZELT_EXECUTION_LEVELS)
+        _zelt_application_error(${name} EXECUTION_LEVEL
+            "is \"${arg_EXECUTION_LEVEL}\"; it must be one of: ${ZELT_EXECUTION_LEVELS}")
+    endif()
+    if(DEFINED arg_DOWNLOAD_URL AND NOT arg_DOWNLOAD_URL MATCHES "^https?://[^\" ]+$")
+        _zelt_application_error(${name} DOWNLOAD_URL "is \"${arg_DOWNLOAD_URL}\"; it must be an http or https address")
+    endif()
+    set(jar_target "")
+    if(DEFINED arg_JAR)
+        if(TARGET ${arg_JAR})
+            # A jar that this build makes (add_jar of UseJava): checked when written.
+            set(jar_target ${arg_JAR})
+            get_target_property(arg_JAR ${jar_target} JAR_FILE)
+            if(NOT arg_JAR)
+                _zelt_application_error(${name} JAR "names the target ${jar_target}, which has no JAR_FILE property")
+            endif()
+        else()
+            _zelt_existing_file(${name} JAR "${arg_JAR}" arg_JAR)
+            zelt_check_appendable_jar("${arg_JAR}" error)
+            if(error)
+                _zelt_application_error(${name} JAR "cannot be appended: ${error}")
+            endif()
+        endif()
+    endif()
+
+    set(forwarded OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
+    foreach(argument IN ITEMS ICON PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT BUILTIN_SETTINGS INI
+            DOWNLOAD_URL EXECUTION_LEVEL JAR)
+        if(DEFINED arg_${argument})
+            list(APPEND forwarded ${argument} "${arg_${argument}}")
+        endif()
+    endforeach()
+
+    list(LENGTH arg_ARCHITECTURES count)
+    foreach(architecture IN LISTS arg_ARCHITECTURES)
+        set(exe_name ${arg_OUTPUT_NAME}.exe)
+        set(pair "")
+        if(count EQUAL 2)
+            set(names x86 ${arg_OUTPUT_NAME}.exe x64 ${arg_OUTPUT_NAME}64.exe)
+            list(FIND names ${architecture} index)
+            math(EXPR index "${index} + 1")
+            list(GET names ${index} exe_name)
+            list(REMOVE_ITEM names ${architecture} ${exe_name})
+            list(GET names 1 pair)
+        endif()
+        if(architecture STREQUAL native)
+            _zelt_application_exe(${name} ${architecture} ${exe_name} "${pair}" ${forwarded} JAR_TARGET ${jar_target})
+        else()
+            _zelt_application_elsewhere(${name} ${architecture} ${exe_name} "${pair}" "${forwarded}" "${jar_target}")
+        endif()
+    endforeach()
+endfunction()
