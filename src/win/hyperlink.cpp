@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win/dialog.h"
+#include "win/gdi_objects.h"
 #include "win/reg_key.h"
 
 namespace zelt {
@@ -76,20 +77,6 @@ public:
 private:
     HWND window_;
     HDC dc_;
-};
-
-class SelectedObject {
-public:
-    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-    ~SelectedObject() {
-        if (previous_ != nullptr && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
-    }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
 };
 
 struct Link {
