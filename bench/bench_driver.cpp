@@ -14,7 +14,8 @@
 //   keys   - no JRE Path: the runtime is found among N version keys under
 //            HKLM\Software\JavaSoft\JRE, all with JavaHome at the runtime
 //   both   - the wildcard and the registry keys together
-//   splash - as plain, with a 400 x 300 splash image; and in runs of their
+//   splash - as plain, with a 400 x 300 splash image, against a twin folder
+//            without one whose runs share its rounds; and in runs of their
 //            own, whose VM creation waits until the driver has seen the
 //            splash (-Dzelt.test.holdEvent), the time from process start to
 //            the splash window on screen
@@ -440,6 +441,9 @@ struct CaseResult {
     std::size_t classPathEntries = 0;
     std::vector<Sample> samples[exeCount];
     std::vector<double> startToSplash;  // ms, splash case: process start -> splash on screen
+    // Splash case: the launcher in a twin folder without a splash, its runs
+    // interleaved with the others.
+    std::vector<Sample> withoutSplash;
 
     bool has(Exe exe) const { return !samples[exe].empty(); }
     template <typename Field>
@@ -497,13 +501,23 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
     std::optional<RegisteredRuntimes> registered;
     if (c.registry) registered.emplace(settings.keys, runtimeHome);
 
-    CaseResult result{c, 0, {}, {}};
+    CaseResult result{c, 0, {}, {}, {}};
     // The splash case's held runs: an app folder of their own, whose VM waits
     // until the driver has seen the splash.
     const std::string holdName = "ZeltBenchSplash" + std::to_string(GetCurrentProcessId());
     HANDLE hold = nullptr;
     std::optional<Child> held;
+    std::optional<Child> twin;
     if (c.splash) {
+        const std::wstring twinFolder = folder + L"-without";
+        makeFolder(twinFolder);
+        copyFile(settings.launcher, twinFolder + L"\\Bench.exe");
+        Case without = c;
+        without.splash = false;
+        writeFile(twinFolder + L"\\Bench.ini", iniFor(without, runtimeHome));
+        writeFile(twinFolder + L"\\app.jar", "PK");
+        twin.emplace(twinFolder + L"\\Bench.exe", quoted(twinFolder + L"\\Bench.exe"), twinFolder,
+                     twinFolder + L"\\report-without.txt");
         hold = CreateEventA(nullptr, TRUE, FALSE, holdName.c_str());
         const std::wstring heldFolder = folder + L"-held";
         makeFolder(heldFolder);
@@ -547,13 +561,19 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
         for (const std::optional<Child>& child : children) {
             if (child) child->sample();
         }
+        if (twin) twin->sample();
     }
     // Interleaved, and rotating who goes first, so that drift and the
-    // after-effects of one run on the next fall on all alike.
+    // after-effects of one run on the next fall on all alike. The last slot
+    // of the rotation is the splash case's twin.
     for (int i = 0; i < settings.runs; ++i) {
-        for (int k = 0; k < exeCount; ++k) {
-            const int which = (i + k) % exeCount;
-            if (children[which]) result.samples[which].push_back(children[which]->sample());
+        for (int k = 0; k <= exeCount; ++k) {
+            const int which = (i + k) % (exeCount + 1);
+            if (which == exeCount) {
+                if (twin) result.withoutSplash.push_back(twin->sample());
+            } else if (children[which]) {
+                result.samples[which].push_back(children[which]->sample());
+            }
         }
         if (held) result.startToSplash.push_back(held->splashSample(hold));
     }
@@ -579,15 +599,33 @@ void printSplashResults(const std::vector<CaseResult>& results, bool& allMet)
         std::printf("  over the gui host's start (start->load %.2f ms): %+.2f ms, target <= %.0f ms %s\n", guiStart,
                     over, splashOverGuiHostTargetMs, met ? "met" : "MISSED");
     }
-    const auto plain = find("plain");
-    if (plain != results.end()) {
-        const double apart = splash->median(launcherExe, &Sample::startToMain) -
-                             plain->median(launcherExe, &Sample::startToMain);
-        const bool met = apart <= splashVsPlainTargetMs;
-        allMet = allMet && met;
-        std::printf("  time to main with the splash against plain: %+.2f ms, target <= %.0f ms %s\n", apart,
-                    splashVsPlainTargetMs, met ? "met" : "MISSED");
-    }
+    const std::vector<Sample>& without = splash->withoutSplash;
+    if (without.empty()) return;
+    const auto apart = [&](double Sample::*field) {
+        return splash->median(launcherExe, field) - ::median(column(without, field));
+    };
+    const double total = apart(&Sample::startToMain);
+    const bool met = total <= splashVsPlainTargetMs;
+    allMet = allMet && met;
+    std::printf("  time to main with the splash against the same launcher without one (interleaved, %.2f ms): %+.2f "
+                "ms, target <= %.0f ms %s\n",
+                ::median(column(without, &Sample::startToMain)), total, splashVsPlainTargetMs, met ? "met" : "MISSED");
+    std::printf("    of which start->load %+.2f, load->create %+.2f, create->main %+.2f ms\n",
+                apart(&Sample::startToLoaded), apart(&Sample::loadedToCreate), apart(&Sample::createToMain));
+    // Each round's two runs are neighbours in time, so the median of their
+    // differences is less moved by the machine's other work.
+    const std::vector<Sample>& with = splash->samples[launcherExe];
+    const auto paired = [&](double Sample::*field) {
+        std::vector<double> differences;
+        for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) {
+            differences.push_back(with[i].*field - without[i].*field);
+        }
+        return ::median(differences);
+    };
+    std::printf("    median of the rounds' differences: %+.2f ms (start->load %+.2f, load->create %+.2f, create->main "
+                "%+.2f)\n",
+                paired(&Sample::startToMain), paired(&Sample::startToLoaded), paired(&Sample::loadedToCreate),
+                paired(&Sample::createToMain));
 }
 
 void printResults(const std::vector<CaseResult>& results, const Settings& settings, bool& allMet)
