@@ -3,6 +3,7 @@
 #include "splash/gdiplus_flat.h"
 #include "splash/splash_placement.h"
 #include "splash/splash_rendering.h"
+#include "win/dll_loading.h"
 
 namespace zelt {
 namespace {
@@ -29,10 +30,27 @@ bool registerSplashClass(bool shadow) {
     return (style & CS_DROPSHADOW) != 0 && registerClassWithStyle(style & ~CS_DROPSHADOW);
 }
 
+// The splash takes no typing. Without an input method on its thread, its
+// window comes without the default IME window that the system would make
+// beside it (under Wine that saves about a tenth of the splash's start).
+// imm32 is only asked when user32 has loaded it already.
+void disableInputMethod() {
+    const HMODULE imm = GetModuleHandleW(L"imm32.dll");
+    if (imm == nullptr) return;
+    DWORD ignored = 0;
+    using DisableIme = BOOL(WINAPI*)(DWORD threadId);
+    // Casting an export to its real signature is the one way to call it.
+    const auto disable =
+        reinterpret_cast<DisableIme>(reinterpret_cast<void (*)()>(exportedProcedure(imm, "ImmDisableIME", ignored)));
+    if (disable != nullptr) disable(GetCurrentThreadId());
+}
+
 }  // namespace
 
 SplashWindow::SplashWindow(std::wstring imagePath, bool shadow, std::atomic<HWND>& messageOwner)
-    : imagePath_(std::move(imagePath)), shadow_(shadow), messageOwner_(messageOwner) {}
+    : imagePath_(std::move(imagePath)),
+      shadow_(shadow),
+      messageOwner_(messageOwner) {}
 
 SplashWindow::~SplashWindow() { close(); }
 
@@ -76,6 +94,7 @@ void SplashWindow::runMessageLoop() {
 }
 
 HWND SplashWindow::createWindow(const std::wstring& imagePath, bool shadow) {
+    disableInputMethod();
     // Registered once per process; the splash window is made once at most.
     static const bool registered = registerSplashClass(shadow);
     const SIZE size = renderImage(imagePath);
