@@ -5,9 +5,10 @@
 namespace zelt {
 namespace {
 
-// The blanks Windows strips around names and values: space, tab and
-// vertical tab, not every white space character.
-bool isProfileBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v'; }
+// The blanks stripped around names and values: ASCII white space and the DOS
+// end of file mark (Ctrl+Z) that old files carry; no-break and other Unicode
+// spaces stay.
+bool isProfileBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
 
 bool isLineEnd(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
