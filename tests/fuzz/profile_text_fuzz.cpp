@@ -49,11 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bytes.starts_with("\xFF\xFE")) fuzz::check(text.size() == bytes.size(), "ANSI: one character a byte");
     const ProfileText profile(text, &sameName);
 
+    // A NUL cuts a name after its blanks were trimmed, as the profile API
+    // cuts it, and leaves blanks that no name asked for can match.
+    const bool withoutNul = text.find(L'\0') == std::wstring::npos;
     const TextList names = profile.sectionNames();
     for (const std::wstring& name : names) {
         fuzz::check(!name.empty(), "no empty name listed");
         fuzz::check(name.find_first_of(L"]\r\n") == std::wstring::npos, "a name ends at ] and at the line end");
-        fuzz::check(!isBlank(name.front()) && !isBlank(name.back()), "names trimmed");
+        if (withoutNul) fuzz::check(!isBlank(name.front()) && !isBlank(name.back()), "names trimmed");
     }
     // Every key line of the text is asked for in every listed section: the
     // answers never hold a line end, and asking twice gives the same answer.
@@ -74,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each listed name is found again as a section: a header of that name
     // put first answers for its key. Put last, it changes nothing, for only
     // the first section of a name answers.
-    for (std::size_t i = 0; i < names.size() && i < 16; ++i) {
+    for (std::size_t i = 0; withoutNul && i < names.size() && i < 16; ++i) {
         const std::wstring header = L"[" + names[i] + L"]\r\nprobe=found\r\n";
         fuzz::check(ProfileText(header + text, &sameName).getString(names[i], L"probe") == L"found",
                     "a listed name is found again");
