@@ -264,6 +264,15 @@ TEST(SettingsFileDifferential, SameAnswersAsTheProfileApi) {
     }
 }
 
+// The high characters of the ANSI row really are letters of code page 1252
+// (the code page of Wine's prefix here), not replacement characters.
+TEST(SettingsFileDifferential, AnsiFilesReadInTheAnsiCodePage) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the system code page is " << GetACP();
+    TempFolder folder;
+    folder.write(L"app.ini", "[\xC4pfel]\r\nName=Caf\xE9 \x80\r\n");
+    EXPECT_EQ(SettingsFile(folder.file(L"app.ini")).getString(L"\xE4PFEL", L"name"), L"Caf\xE9 \x20AC");
+}
+
 TEST(SettingsFileDifferential, MissingFileHasNoSections) {
     TempFolder folder;
     const std::wstring path = folder.file(L"none.ini");
