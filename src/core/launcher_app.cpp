@@ -59,6 +59,7 @@ int LauncherApp::hostingRun() {
 int LauncherApp::runJvmThread(bool stackSizeAskedFor) {
     // Reserved, not committed: a large -Xss must not fail for want of
     // committed memory.
+    report_.handOver(L"starting the VM's thread");
     const UniqueHandle thread(CreateThread(nullptr, jvmStackSize_, &LauncherApp::jvmThreadMain, this,
                                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     if (thread) {
@@ -84,6 +85,7 @@ DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {
 }
 
 int LauncherApp::jvmThreadBody() {
+    report_.takeOver();
     if (!createVm()) return 1;
     if (!invokeMainClass()) return 1;
     // A service's VM goes with its main thread, so that the service's stop
