@@ -2,8 +2,6 @@
 #include "config/builtin_settings.h"
 #include "config/settings_file.h"
 
-#include <optional>
-
 namespace zelt {
 
 // The settings file over the built-in layer: a key with a non-empty value in
@@ -20,14 +18,6 @@ public:
     using SettingsFile::readSignature;
     using SettingsFile::removeStore;
     using SettingsFile::sectionNames;
-
-private:
-    // Whether the file has a section of that name (any case). The names are
-    // read once per object: most files have no "+" section, and every read
-    // of a key from one that is missing would cost a pass over the file.
-    bool fileHasSection(std::wstring_view name) const;
-
-    mutable std::optional<TextList> fileSections_;
 };
 
 }  // namespace zelt

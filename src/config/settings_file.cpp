@@ -2,30 +2,59 @@
 
 #include <windows.h>
 
+#include <limits>
+
 #include "core/launcher_error.h"
 #include "win/unique_handle.h"
 
 namespace zelt {
 namespace {
 
-// The profile API returns size - 1 (or size - 2 for lists) when the text did
-// not fit; the buffer then doubles until it does.
-template <typename Read>
-std::wstring readGrowing(Read read, DWORD cutMargin) {
-    DWORD size = 256;
-    for (;;) {
-        std::wstring buffer(size, L'\0');
-        const DWORD length = read(buffer.data(), size);
-        if (length != size - cutMargin) {
-            buffer.resize(length);
-            return buffer;
-        }
-        if (size > 0x40000000) throw LauncherError(hresult::outOfMemory);
-        size *= 2;
+// The profile API reads files without a mark in the ANSI code page.
+std::wstring ansiText(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw LauncherError(hresult::outOfMemory);
     }
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+    return text;
+}
+
+bool sameProfileName(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// The whole file; empty when it is missing or cannot be read, which the
+// profile API answers like a file without sections.
+std::string fileBytes(const std::wstring& path) {
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {};
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return {};
+    if (size.QuadPart > 0x40000000) throw LauncherError(hresult::outOfMemory);
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        DWORD read = 0;
+        const DWORD wanted = static_cast<DWORD>(bytes.size() - filled);
+        if (!ReadFile(file.get(), bytes.data() + filled, wanted, &read, nullptr) || read == 0) break;
+        filled += read;
+    }
+    bytes.resize(filled);
+    return bytes;
 }
 
 }  // namespace
+
+const ProfileText& SettingsFile::content() const {
+    if (!content_) content_.emplace(decodeProfileBytes(fileBytes(path_), &ansiText), &sameProfileName);
+    return *content_;
+}
 
 std::uint32_t SettingsFile::readSignature(unsigned char (&signature)[4]) const {
     UniqueHandle file(CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -36,35 +65,22 @@ std::uint32_t SettingsFile::readSignature(unsigned char (&signature)[4]) const {
 }
 
 std::wstring SettingsFile::getString(std::wstring_view section, std::wstring_view key) const {
-    const std::wstring sectionText(section);
-    const std::wstring keyText(key);
-    return readGrowing(
-        [&](wchar_t* buffer, DWORD size) {
-            return GetPrivateProfileStringW(sectionText.c_str(), keyText.c_str(), L"", buffer, size, path_.c_str());
-        },
-        1);
+    return content().getString(section, key);
 }
 
-TextList SettingsFile::sectionNames() const {
-    const std::wstring names = readGrowing(
-        [&](wchar_t* buffer, DWORD size) { return GetPrivateProfileSectionNamesW(buffer, size, path_.c_str()); }, 2);
-    TextList list;
-    for (size_t position = 0; position < names.size();) {
-        const size_t end = names.find(L'\0', position);
-        const size_t stop = end == std::wstring::npos ? names.size() : end;
-        if (stop > position) list.push_back(names.substr(position, stop - position));
-        position = stop + 1;
-    }
-    return list;
-}
+TextList SettingsFile::sectionNames() const { return content().sectionNames(); }
 
 int SettingsFile::writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+    content_.reset();
     const std::wstring sectionText(section);
     const std::wstring keyText(key);
     const std::wstring valueText(value);
     return WritePrivateProfileStringW(sectionText.c_str(), keyText.c_str(), valueText.c_str(), path_.c_str());
 }
 
-bool SettingsFile::removeStore() { return DeleteFileW(path_.c_str()) != 0; }
+bool SettingsFile::removeStore() {
+    content_.reset();
+    return DeleteFileW(path_.c_str()) != 0;
+}
 
 }  // namespace zelt

@@ -1,13 +1,18 @@
 #pragma once
+#include <optional>
 #include <string>
 
+#include "config/profile_text.h"
 #include "config/settings_source.h"
 
 namespace zelt {
 
-// An INI file read and written through the Windows profile API on every call,
-// so a write is visible to every later read. Section and key names compare
-// without regard to case; the file may be ANSI or UTF-16 LE with a BOM.
+// An INI file, read whole at the first read and answered from memory after
+// that with the profile API's own rules (names compare without regard to
+// case; the file may be ANSI or UTF-16 LE with a BOM). Writes still go
+// through the profile API, so the file stays as Windows writes it, and drop
+// what was read: a write through this object is seen by its later reads.
+// A write through another object is not; stores live for one phase.
 class SettingsFile : public SettingsSource {
 public:
     explicit SettingsFile(std::wstring path) : path_(std::move(path)) {}
@@ -21,7 +26,10 @@ public:
     bool removeStore() override;
 
 private:
+    const ProfileText& content() const;
+
     std::wstring path_;
+    mutable std::optional<ProfileText> content_;
 };
 
 }  // namespace zelt

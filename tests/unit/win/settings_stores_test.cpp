@@ -57,6 +57,22 @@ TEST(SettingsFile, WritesAreSeenByLaterReadsAndSectionNamesList) {
     EXPECT_NE(file.readSignature(signature), 0u);
 }
 
+TEST(SettingsFile, ReadsOnceAndDropsWhatItReadOnWriteAndRemove) {
+    TempFolder folder;
+    folder.write(L"app.ini", "[S]\r\nk=old\r\n");
+    SettingsFile file(folder.file(L"app.ini"));
+    EXPECT_EQ(file.getString(L"S", L"k"), L"old");
+    // A change behind the object's back is not seen: the file was read once.
+    folder.write(L"app.ini", "[S]\r\nk=changed\r\n");
+    EXPECT_EQ(file.getString(L"S", L"k"), L"old");
+    file.writeString(L"S", L"j", L"new");
+    EXPECT_EQ(file.getString(L"S", L"k"), L"changed");
+    EXPECT_EQ(file.getString(L"S", L"j"), L"new");
+    EXPECT_TRUE(file.removeStore());
+    EXPECT_EQ(file.getString(L"S", L"k"), L"");
+    EXPECT_TRUE(file.sectionNames().empty());
+}
+
 TEST(LayeredSettings, CombinesBuiltInFileAndPlusSection) {
     TempFolder folder;
     folder.write(L"app.ini",
