@@ -57,9 +57,9 @@ int LauncherApp::hostingRun() {
 }
 
 int LauncherApp::runJvmThread(bool stackSizeAskedFor) {
+    report_.handOver(L"starting the VM's thread");
     // Reserved, not committed: a large -Xss must not fail for want of
     // committed memory.
-    report_.handOver(L"starting the VM's thread");
     const UniqueHandle thread(CreateThread(nullptr, jvmStackSize_, &LauncherApp::jvmThreadMain, this,
                                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     if (thread) {
