@@ -18,12 +18,11 @@ bool LauncherApp::loadSettings() {
     std::wstring path;
     if (!settingsFilePath(path)) return false;
 
+    const LayeredSettings& layered = settingsStore_.emplace(path, builtInSettingsText());
     // The product's identity never comes from the built-in layer.
-    const SettingsFile file(path);
+    const SettingsFile& file = layered;
     settings_.productCode = file.getString(productSection, L"Product Code");
     settings_.productName = file.getString(productSection, L"Product Name");
-
-    const LayeredSettings layered(path, builtInSettingsText());
     settings_.versionRange.minimum = minimumFromSetting(layered.getString(runtimeSection, L"Minimum Version"));
     settings_.versionRange.maximum = maximumFromSetting(layered.getString(runtimeSection, L"Maximum Version"));
     settings_.isService = readSwitch(layered, applicationTypeSwitch);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/launcher_settings.h"
+#include "config/layered_settings.h"
 #include "core/diagnostics.h"
 #include "core/single_instance.h"
 #include "core/text.h"
@@ -24,8 +25,6 @@
 #include "splash/splash_window.h"
 
 namespace zelt {
-
-class LayeredSettings;
 
 class LauncherApp {
 public:
@@ -147,6 +146,9 @@ private:
 
     Diagnostics report_;
     LauncherSettings settings_;
+    // The settings file as read once by loadSettings; every later step asks
+    // this copy rather than opening the file again.
+    std::optional<LayeredSettings> settingsStore_;
     std::wstring jvmLibraryPath_;
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;

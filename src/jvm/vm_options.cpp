@@ -1,6 +1,5 @@
 // The VM options: class path, VM parameters, output files and extra program
 // arguments, all read from the settings just before the VM is created.
-#include "config/builtin_settings_text.h"
 #include "config/environment_expansion.h"
 #include "config/layered_settings.h"
 #include "config/lists.h"
@@ -32,9 +31,7 @@ MemoryStatus currentMemoryStatus() {
 
 bool LauncherApp::assembleVmOptions() {
     const auto timer = report_.phase(L"assembling the VM options");
-    std::wstring path;
-    if (!settingsFilePath(path)) return false;
-    const LayeredSettings settings(path, builtInSettingsText());
+    const LayeredSettings& settings = *settingsStore_;
 
     std::wstring classPath = assembleClassPath(settings);
     if (classPath.empty()) {

@@ -8,11 +8,9 @@
 namespace zelt {
 
 bool LauncherApp::startSplash() {
-    std::wstring path;
-    if (!settingsFilePath(path)) return false;
     // Read from the file alone, as written: never from the built-in layer,
     // never expanded.
-    const SettingsFile file(path);
+    const SettingsFile& file = *settingsStore_;
     settings_.splashImage = file.getString(displaySection, L"Splash Screen");
     settings_.splashShadow = file.getString(displaySection, splashShadowSwitch.key);
     const bool prefersRuntimeLibrary = readSwitch(file, nativeSplashSwitch);
