@@ -3,7 +3,7 @@
 // the same test jvm.dll and calls the same main directly, run alternately in
 // one go, and the peak working set of each on entry to main.
 //
-//   zelt_bench [--runs N] [--warmup N] [--jars N] [--keys N] [--cases LIST]
+//   zelt_bench [--runs N] [--warmup N] [--phase-runs N] [--jars N] [--keys N] [--cases LIST]
 //              [--samples FILE] [--keep] <zelt64.exe> <minimal_host.exe> <runtime folder>
 //
 // The runtime folder holds bin\java.dll and bin\server\jvm.dll of the test
@@ -34,10 +34,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -232,13 +235,17 @@ long long ticksOf(const FILETIME& time)
 
 class Child {
 public:
-    Child(std::wstring exe, std::wstring commandLine, std::wstring folder, std::wstring report)
+    Child(std::wstring exe, std::wstring commandLine, std::wstring folder, std::wstring report,
+          std::wstring diagnose = {})
         : exe_(std::move(exe)), commandLine_(std::move(commandLine)), folder_(std::move(folder)),
-          report_(std::move(report))
+          report_(std::move(report)), diagnose_(std::move(diagnose))
     {
     }
 
     const std::wstring& reportPath() const { return report_; }
+    // The launcher's start-up report of the last run, when ZELT_DIAGNOSE
+    // named one.
+    const std::wstring& diagnosePath() const { return diagnose_; }
 
     // Runs the child to its end and reads what the test runtime recorded.
     // With splashShownAt, also watches for the launcher's splash window,
@@ -249,6 +256,8 @@ public:
     {
         DeleteFileW(report_.c_str());
         SetEnvironmentVariableW(L"ZELT_TESTJVM_REPORT", report_.c_str());
+        if (!diagnose_.empty()) DeleteFileW(diagnose_.c_str());
+        SetEnvironmentVariableW(L"ZELT_DIAGNOSE", diagnose_.empty() ? nullptr : diagnose_.c_str());
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
         HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  &inheritable, OPEN_EXISTING, 0, nullptr);
@@ -348,6 +357,7 @@ private:
     std::wstring commandLine_;
     std::wstring folder_;
     std::wstring report_;
+    std::wstring diagnose_;
 };
 
 std::wstring quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
@@ -380,6 +390,7 @@ std::vector<double> column(const std::vector<Sample>& samples, Field field)
 struct Settings {
     int runs = 30;
     int warmup = 3;
+    int phaseRuns = 10;
     int jars = 2000;
     int keys = 200;
     std::vector<std::string> cases{"plain", "jars", "keys", "both", "splash"};
@@ -436,6 +447,44 @@ std::string splashBmp()
 enum Exe { launcherExe, hostExe, guiHostExe, exeCount };
 constexpr const char* exeNames[exeCount] = {"launcher", "host", "gui host"};
 
+// The launcher's phases as its start-up report times them ("Times of the
+// phases:"), in the order of a launch.
+struct LauncherPhase {
+    const char* title;
+    const char* reportName;
+};
+constexpr LauncherPhase launcherPhases[] = {
+    {"settings", "reading the settings"},      {"runtime search", "runtime search"},
+    {"jvm.dll load", "loading the JVM library"}, {"options", "assembling the VM options"},
+    {"thread start", "starting the VM's thread"}, {"VM creation", "creating the VM"},
+};
+constexpr std::size_t phaseCount = std::size(launcherPhases);
+
+// The phase times of one start-up report, ms; a phase noted twice counts
+// with both times, a phase not noted is NaN.
+std::vector<double> phaseTimes(const std::string& report)
+{
+    std::vector<double> times(phaseCount, std::numeric_limits<double>::quiet_NaN());
+    const std::size_t heading = report.find("Times of the phases:");
+    if (heading == std::string::npos) return times;
+    std::size_t start = report.find('\n', heading);
+    while (start != std::string::npos && start + 1 < report.size()) {
+        std::size_t end = report.find('\n', start + 1);
+        std::string line = report.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        start = end;
+        const std::size_t colon = line.rfind(": ");
+        if (colon == std::string::npos) continue;
+        const std::size_t first = line.find_first_not_of(' ');
+        const std::string name = line.substr(first, colon - first);
+        for (std::size_t i = 0; i < phaseCount; ++i) {
+            if (name != launcherPhases[i].reportName) continue;
+            const double ms = std::strtod(line.c_str() + colon + 2, nullptr);
+            times[i] = std::isnan(times[i]) ? ms : times[i] + ms;
+        }
+    }
+    return times;
+}
+
 struct CaseResult {
     Case what;
     std::size_t classPathEntries = 0;
@@ -444,6 +493,10 @@ struct CaseResult {
     // Splash case: the launcher in a twin folder without a splash, its runs
     // interleaved with the others.
     std::vector<Sample> withoutSplash;
+    // Runs of the launcher with its start-up report on, apart from samples:
+    // the driver's figures and the report's phase times of each.
+    std::vector<Sample> diagnosed;
+    std::vector<double> phases[phaseCount];
 
     bool has(Exe exe) const { return !samples[exe].empty(); }
     template <typename Field>
@@ -501,7 +554,7 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
     std::optional<RegisteredRuntimes> registered;
     if (c.registry) registered.emplace(settings.keys, runtimeHome);
 
-    CaseResult result{c, 0, {}, {}, {}};
+    CaseResult result{c, 0, {}, {}, {}, {}, {}};
     // The splash case's held runs: an app folder of their own, whose VM waits
     // until the driver has seen the splash.
     const std::string holdName = "ZeltBenchSplash" + std::to_string(GetCurrentProcessId());
@@ -578,7 +631,52 @@ CaseResult runCase(const Settings& settings, const Case& c, const std::wstring& 
         if (held) result.startToSplash.push_back(held->splashSample(hold));
     }
     if (hold != nullptr) CloseHandle(hold);
+
+    // Writing the report costs time of its own, so these runs stay out of
+    // the tables above.
+    const Child diagnosed(exe, quoted(exe), folder, folder + L"\\report-diagnosed.txt",
+                          folder + L"\\startup-report.txt");
+    for (int i = 0; i < settings.phaseRuns; ++i) {
+        result.diagnosed.push_back(diagnosed.sample());
+        const std::vector<double> times = phaseTimes(readFile(diagnosed.diagnosePath()));
+        for (std::size_t p = 0; p < phaseCount; ++p) result.phases[p].push_back(times[p]);
+    }
     return result;
+}
+
+// The phases' medians, one line each with a column per case, and the
+// driver's split of the same runs for comparison.
+void printPhases(const std::vector<CaseResult>& results, const Settings& settings)
+{
+    if (settings.phaseRuns == 0 || results.empty()) return;
+    std::printf("\nThe launcher's phases from its start-up report (ZELT_DIAGNOSE), medians of %d runs of\n"
+                "their own (not in the tables above; writing the report adds to create->main), ms:\n\n",
+                settings.phaseRuns);
+    std::printf("%-26s", "phase");
+    for (const CaseResult& r : results) std::printf(" %12s", r.what.name.c_str());
+    std::printf("\n");
+    const auto printRow = [&](const char* title, auto valuesOf) {
+        std::printf("%-26s", title);
+        for (const CaseResult& r : results) {
+            std::vector<double> values = valuesOf(r);
+            values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
+                         values.end());
+            if (values.empty()) {
+                std::printf(" %12s", "-");
+            } else {
+                std::printf(" %12.2f", ::median(values));
+            }
+        }
+        std::printf("\n");
+    };
+    for (std::size_t p = 0; p < phaseCount; ++p) {
+        printRow(launcherPhases[p].title, [p](const CaseResult& r) { return r.phases[p]; });
+    }
+    std::printf("same runs, driver's split:\n");
+    printRow("  start->load", [](const CaseResult& r) { return column(r.diagnosed, &Sample::startToLoaded); });
+    printRow("  load->create", [](const CaseResult& r) { return column(r.diagnosed, &Sample::loadedToCreate); });
+    printRow("  create->main", [](const CaseResult& r) { return column(r.diagnosed, &Sample::createToMain); });
+    printRow("  total", [](const CaseResult& r) { return column(r.diagnosed, &Sample::startToMain); });
 }
 
 void printSplashResults(const std::vector<CaseResult>& results, bool& allMet)
@@ -693,6 +791,7 @@ void printResults(const std::vector<CaseResult>& results, const Settings& settin
         }
     }
     printSplashResults(results, allMet);
+    printPhases(results, settings);
     std::printf("\nClass-path entries the launcher gave the VM:");
     for (const CaseResult& r : results) std::printf(" %s %zu;", r.what.name.c_str(), r.classPathEntries);
     std::printf("\n");
@@ -735,7 +834,7 @@ std::vector<std::string> splitCases(const std::wstring& list)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: zelt_bench [--runs N] [--warmup N] [--jars N] [--keys N] [--cases plain,jars,keys,both,splash]\n"
+                 "usage: zelt_bench [--runs N] [--warmup N] [--phase-runs N] [--jars N] [--keys N] [--cases plain,jars,keys,both,splash]\n"
                  "                  [--gui-host minimal_gui_host.exe] [--samples FILE.csv] [--keep]\n"
                  "                  <zelt64.exe> <minimal_host.exe> <runtime folder>\n");
     return 2;
@@ -754,6 +853,8 @@ int wmain(int argc, wchar_t** argv)
             settings.runs = std::max(1, _wtoi(argv[++i]));
         } else if (argument == L"--warmup" && hasValue) {
             settings.warmup = std::max(0, _wtoi(argv[++i]));
+        } else if (argument == L"--phase-runs" && hasValue) {
+            settings.phaseRuns = std::max(0, _wtoi(argv[++i]));
         } else if (argument == L"--jars" && hasValue) {
             settings.jars = std::max(0, _wtoi(argv[++i]));
         } else if (argument == L"--keys" && hasValue) {

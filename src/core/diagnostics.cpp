@@ -38,9 +38,22 @@ Diagnostics::Phase::Phase(Diagnostics& report, std::wstring_view name) : report_
 }
 
 Diagnostics::Phase::~Phase() {
-    if (!report_.enabled_) return;
-    report_.times_.push_back(L"  " + std::wstring(name_) + L": " +
-                             durationText(std::chrono::steady_clock::now() - start_));
+    if (report_.enabled_) report_.addTime(name_, start_);
+}
+
+void Diagnostics::addTime(std::wstring_view name, std::chrono::steady_clock::time_point start) {
+    times_.push_back(L"  " + std::wstring(name) + L": " + durationText(std::chrono::steady_clock::now() - start));
+}
+
+void Diagnostics::beginHandOver(std::wstring_view name) {
+    handOverName_ = name;
+    handOverStart_ = std::chrono::steady_clock::now();
+}
+
+void Diagnostics::endHandOver() {
+    if (handOverName_.empty()) return;
+    addTime(handOverName_, handOverStart_);
+    handOverName_ = {};
 }
 
 std::wstring Diagnostics::reportPath(const std::wstring& perUserSettingsPath) const {

@@ -44,6 +44,16 @@ public:
     };
     Phase phase(std::wstring_view name) { return Phase(*this, name); }
 
+    // A phase that begins on one thread and ends on another (a thread's
+    // start): handOver marks its beginning, takeOver notes its time. One at
+    // a time; a takeOver without a handOver notes nothing.
+    void handOver(std::wstring_view name) {
+        if (enabled_) [[unlikely]] beginHandOver(name);
+    }
+    void takeOver() {
+        if (enabled_) [[unlikely]] endHandOver();
+    }
+
     // The file the report goes to: the path of ZELT_DIAGNOSE, or beside
     // perUserSettingsPath ("...\MyApp.ini" gives "...\MyApp-report.txt")
     // when it is "1" or the report was started on demand.
@@ -60,6 +70,9 @@ private:
     [[gnu::cold, gnu::noinline]] void addMade(MakeLine& makeLine) {
         add(makeLine());
     }
+    [[gnu::cold]] void beginHandOver(std::wstring_view name);
+    [[gnu::cold]] void endHandOver();
+    void addTime(std::wstring_view name, std::chrono::steady_clock::time_point start);
     void add(std::wstring line) { lines_.push_back(std::move(line)); }
     void add(TextList lines);
 
@@ -67,6 +80,8 @@ private:
     std::wstring requested_;  // the value of ZELT_DIAGNOSE
     TextList lines_;
     TextList times_;
+    std::wstring_view handOverName_;
+    std::chrono::steady_clock::time_point handOverStart_;
 };
 
 }  // namespace zelt

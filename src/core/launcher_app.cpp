@@ -57,6 +57,7 @@ int LauncherApp::hostingRun() {
 }
 
 int LauncherApp::runJvmThread(bool stackSizeAskedFor) {
+    report_.handOver(L"starting the VM's thread");
     // Reserved, not committed: a large -Xss must not fail for want of
     // committed memory.
     const UniqueHandle thread(CreateThread(nullptr, jvmStackSize_, &LauncherApp::jvmThreadMain, this,
@@ -84,6 +85,7 @@ DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {
 }
 
 int LauncherApp::jvmThreadBody() {
+    report_.takeOver();
     if (!createVm()) return 1;
     if (!invokeMainClass()) return 1;
     // A service's VM goes with its main thread, so that the service's stop

@@ -78,7 +78,13 @@ private:
     // configured type.
     bool useRuntime(const std::wstring& home, bool checkMachine);
     std::optional<JreCandidate> searchRegistry(bool useOtherView);
-    void collectCandidates(const RegistryRuntimeKey& key, bool useOtherView, const PathExistsTest& exists,
+    // Every registered runtime examined and noted, then the choice.
+    std::optional<JreCandidate> pickRegistered(const std::vector<RegisteredNames>& registered, bool useOtherView,
+                                               const PathExistsTest& exists);
+    // The choice from the names, examining runtimes only until one is taken.
+    std::optional<JreCandidate> pickRegisteredByName(const std::vector<RegisteredNames>& registered,
+                                                     bool useOtherView, const PathExistsTest& exists);
+    void collectCandidates(const RegisteredNames& names, bool useOtherView, const PathExistsTest& exists,
                            std::vector<JreCandidate>& candidates);
     // Fills candidate from one version subkey and tells whether it competes.
     RegisteredOutcome examineRegistered(const RegistryRuntimeKey& key, const std::wstring& versionName,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "jre/runtime_version.h"
+
 namespace zelt {
 namespace {
 
@@ -110,6 +112,50 @@ std::optional<JreCandidate> pickCandidate(const std::vector<JreCandidate>& order
         }
     }
     return ordered.front();
+}
+
+std::optional<JreCandidate> pickCompleteCandidate(std::vector<JreCandidate>& ordered, const JavaVersionRange& range,
+                                                  const std::function<bool(JreCandidate&)>& complete) {
+    enum class State : unsigned char { Unasked, Competes, Rejected };
+    std::vector<State> states(ordered.size(), State::Unasked);
+    const auto competes = [&](std::size_t i) {
+        if (states[i] == State::Unasked) states[i] = complete(ordered[i]) ? State::Competes : State::Rejected;
+        return states[i] == State::Competes;
+    };
+    for (const std::wstring& entry : range.preferred) {
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            if (range.matchesPreferred(entry, ordered[i].version) && competes(i)) return ordered[i];
+        }
+    }
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (competes(i)) return ordered[i];
+    }
+    return std::nullopt;
+}
+
+bool homesCanWait(const std::vector<RegisteredNames>& registered, JvmType jvmType) {
+    if (jvmType == JvmType::FavorServer) return false;
+    return std::all_of(registered.begin(), registered.end(),
+                       [](const RegisteredNames& names) { return names.key->classic || names.names.empty(); });
+}
+
+std::vector<JreCandidate> candidatesByName(const std::vector<RegisteredNames>& registered,
+                                           const JavaVersionRange& range, const RuntimeSourceFlags& sources,
+                                           const VendorFlags& vendors) {
+    std::vector<JreCandidate> candidates;
+    for (const RegisteredNames& names : registered) {
+        const RegistryRuntimeKey& key = *names.key;
+        for (const std::wstring& name : names.names) {
+            JreCandidate candidate;
+            candidate.version = versionFromKeyName(name, key.naming);
+            if (!range.admits(candidate.version)) continue;
+            candidate.key = &key;
+            candidate.versionName = name;
+            candidate.favoured = isFavoured(key, runtimeKindOf(key, false), sources, vendors);
+            candidates.push_back(std::move(candidate));
+        }
+    }
+    return candidates;
 }
 
 std::optional<JreCandidate> selectCandidate(std::vector<JreCandidate> candidates, const JavaVersionRange& range,

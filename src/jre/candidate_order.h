@@ -1,12 +1,14 @@
 #pragma once
 // Which registered runtimes compete, and in which order one of them is taken:
 // the data and rules of the registry search, free of any registry access.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/source_flags.h"
+#include "core/text.h"
 #include "jre/java_version.h"
 #include "jre/jvm_library_choice.h"
 #include "jre/registry_runtime_keys.h"
@@ -61,6 +63,35 @@ void orderCandidates(std::vector<JreCandidate>& candidates, bool mixSources, Jvm
 // Takes the first candidate of an ordered list that the first matching entry
 // of the preferred list names, else the first one; nothing for an empty list.
 std::optional<JreCandidate> pickCandidate(const std::vector<JreCandidate>& ordered, const JavaVersionRange& range);
+
+// What pickCandidate takes from the ordered list once the entries that
+// complete rejects are left out. complete fills in an entry (its home, its
+// JVM) and tells whether it competes; it is asked, in list order, about as
+// few entries as the choice needs, each at most once.
+std::optional<JreCandidate> pickCompleteCandidate(std::vector<JreCandidate>& ordered, const JavaVersionRange& range,
+                                                  const std::function<bool(JreCandidate&)>& complete);
+
+// The version subkeys enumerated under one vendor key of the table.
+struct RegisteredNames {
+    const RegistryRuntimeKey* key = nullptr;
+    bool searched = false;  // the settings search this key
+    bool opened = false;    // and it exists
+    TextList names;
+};
+
+// Whether the registered runtimes' homes can be read only as the choice
+// needs them: every key with names is a classic one, whose runtimes' kind,
+// version and favour the key and the name tell and which no same-folder
+// check ties together, and the order does not depend on the JVMs found
+// (FavorServer).
+bool homesCanWait(const std::vector<RegisteredNames>& registered, JvmType jvmType);
+
+// The runtimes of the classic keys as far as their names tell: version,
+// favour, key and name, without a home; versions outside the range are left
+// out. In collection order.
+std::vector<JreCandidate> candidatesByName(const std::vector<RegisteredNames>& registered,
+                                           const JavaVersionRange& range, const RuntimeSourceFlags& sources,
+                                           const VendorFlags& vendors);
 
 // Orders the list and picks one (orderCandidates, then pickCandidate).
 std::optional<JreCandidate> selectCandidate(std::vector<JreCandidate> candidates, const JavaVersionRange& range,

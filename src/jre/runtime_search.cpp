@@ -44,6 +44,26 @@ std::optional<JavaVersion> releaseVersionOf(const std::wstring& home) {
     return releaseFileVersion({reinterpret_cast<const char*>(file.data()), file.size()});
 }
 
+// The version subkeys of every key of the table, in table order; the keys
+// that the settings do not search are not opened.
+std::vector<RegisteredNames> registeredNames(const LauncherSettings& settings, bool useOtherView) {
+    const RegistrySearch search =
+        settings.classicRegistrySearch ? RegistrySearch::Classic : RegistrySearch::AllVendors;
+    std::vector<RegisteredNames> registered;
+    registered.reserve(registryRuntimeKeys.size());
+    for (const RegistryRuntimeKey& key : registryRuntimeKeys) {
+        RegisteredNames names;
+        names.key = &key;
+        names.searched = isSearched(key, settings.sources, settings.vendors, search);
+        RegKey vendorKey;
+        names.opened = names.searched &&
+                       vendorKey.open(HKEY_LOCAL_MACHINE, std::wstring(key.path), registryView(useOtherView));
+        if (names.opened) names.names = vendorKey.subkeyNames();
+        registered.push_back(std::move(names));
+    }
+    return registered;
+}
+
 std::wstring presence(const std::wstring& path, bool exists) {
     return L"    " + path + (exists ? L": present" : L": missing");
 }
@@ -128,16 +148,27 @@ std::optional<JreCandidate> LauncherApp::searchRegistry(bool useOtherView) {
         const auto found = known.find(path);
         return found != known.end() ? found->second : known.emplace(path, entryExists(path)).first->second;
     };
-    const RegistrySearch search =
-        settings_.classicRegistrySearch ? RegistrySearch::Classic : RegistrySearch::AllVendors;
+    const std::vector<RegisteredNames> registered = registeredNames(settings_, useOtherView);
+    // Without the report, which lists every registered runtime, only the
+    // homes that the choice needs are read: each costs the registry an open,
+    // a read and a close.
+    std::optional<JreCandidate> selected = !report_.enabled() && homesCanWait(registered, settings_.jvmType)
+                                               ? pickRegisteredByName(registered, useOtherView, exists)
+                                               : pickRegistered(registered, useOtherView, exists);
+    if (selected && useOtherView) handOverToPair_ = true;
+    return selected;
+}
+
+std::optional<JreCandidate> LauncherApp::pickRegistered(const std::vector<RegisteredNames>& registered,
+                                                        bool useOtherView, const PathExistsTest& exists) {
     std::vector<JreCandidate> candidates;
-    for (const RegistryRuntimeKey& key : registryRuntimeKeys) {
-        if (isSearched(key, settings_.sources, settings_.vendors, search)) {
-            collectCandidates(key, useOtherView, exists, candidates);
+    for (const RegisteredNames& names : registered) {
+        if (names.searched) {
+            collectCandidates(names, useOtherView, exists, candidates);
         } else {
             report_.note([&] {
-                return L"    " + std::wstring(key.path) + L": " +
-                       std::wstring(keySkippedTexts[static_cast<std::size_t>(whyNotSearched(key, settings_))]);
+                return L"    " + std::wstring(names.key->path) + L": " +
+                       std::wstring(keySkippedTexts[static_cast<std::size_t>(whyNotSearched(*names.key, settings_))]);
             });
         }
     }
@@ -147,17 +178,31 @@ std::optional<JreCandidate> LauncherApp::searchRegistry(bool useOtherView) {
         return selected ? candidateOrderLines(candidates, *selected, settings_.versionRange)
                         : TextList{L"    No candidate in this view."};
     });
-    if (selected && useOtherView) handOverToPair_ = true;
     return selected;
 }
 
-void LauncherApp::collectCandidates(const RegistryRuntimeKey& key, bool useOtherView, const PathExistsTest& exists,
+std::optional<JreCandidate> LauncherApp::pickRegisteredByName(const std::vector<RegisteredNames>& registered,
+                                                              bool useOtherView, const PathExistsTest& exists) {
+    std::vector<JreCandidate> candidates =
+        candidatesByName(registered, settings_.versionRange, settings_.sources, settings_.vendors);
+    orderCandidates(candidates, settings_.sources.mixSources, settings_.jvmType);
+    return pickCompleteCandidate(candidates, settings_.versionRange, [&](JreCandidate& candidate) {
+        JreCandidate complete;
+        // Classic keys: no other candidate is needed for the same-folder check.
+        if (examineRegistered(*candidate.key, candidate.versionName, useOtherView, exists, {}, complete) !=
+            RegisteredOutcome::Candidate) {
+            return false;
+        }
+        candidate = std::move(complete);
+        return true;
+    });
+}
+
+void LauncherApp::collectCandidates(const RegisteredNames& names, bool useOtherView, const PathExistsTest& exists,
                                     std::vector<JreCandidate>& candidates) {
-    RegKey vendorKey;
-    const bool opened = vendorKey.open(HKEY_LOCAL_MACHINE, std::wstring(key.path), registryView(useOtherView));
-    report_.note([&] { return L"    " + std::wstring(key.path) + (opened ? L":" : L": no such key"); });
-    if (!opened) return;
-    for (const std::wstring& name : vendorKey.subkeyNames()) {
+    const RegistryRuntimeKey& key = *names.key;
+    report_.note([&] { return L"    " + std::wstring(key.path) + (names.opened ? L":" : L": no such key"); });
+    for (const std::wstring& name : names.names) {
         JreCandidate candidate;
         const RegisteredOutcome outcome = examineRegistered(key, name, useOtherView, exists, candidates, candidate);
         report_.note([&] { return registeredLine(name, candidate.home, candidate.version, outcome); });

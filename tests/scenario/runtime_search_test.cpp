@@ -124,6 +124,9 @@ TEST_P(RegistrySelection, PicksTheExpectedRuntime) {
     }
     const std::wstring library = loadedLibrary();
     EXPECT_EQ(library.rfind(app.folder().path(c.expectedHome) + L"\\bin\\", 0), 0u) << toUtf8(library);
+    // With the start-up report every registered runtime is examined; without
+    // it only as many as the choice needs. Both choose alike.
+    EXPECT_EQ(loadedLibrary({{L"ZELT_DIAGNOSE", app.folder().path(L"startup-report.txt")}}), library);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,6 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"AnEmptyJavaHomeContributesNothing",
                      {{javaSoftJre, L"17", L""}, {javaSoftJre, L"1.8", L"jre8"}},
                      "",
+                     L"jre8"},
+        RegistryCase{"AHigherVersionWithoutTheWantedJvmIsPassedOver",
+                     {{javaSoftJre, L"17", L"client17", clientJvm}, {javaSoftJre, L"1.8", L"server8"}},
+                     "JVM Type=server",
+                     L"server8"},
+        RegistryCase{"APreferredVersionWithoutAHomeGivesWayToTheNextOfItsFamily",
+                     {{javaSoftJre, L"11.0.2", L"jre11"},
+                      {javaSoftJre, L"1.8.0_291", L""},
+                      {javaSoftJre, L"1.8.0_201", L"jre8"}},
+                     "Preferred versions=1.8",
                      L"jre8"},
         RegistryCase{"TheVersionRangeFilters",
                      {{javaSoftJre, L"17", L"jre17"}, {javaSoftJre, L"1.8.0_291", L"jre8"}},

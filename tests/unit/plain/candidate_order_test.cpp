@@ -147,5 +147,88 @@ TEST(CandidateSelection, EqualCandidatesKeepCollectionOrder) {
     EXPECT_EQ(list[2].home, L"third\\");
 }
 
+// Reading homes only as needed takes what reading them all would: every
+// pattern of rejected entries of an ordered list, with several preferred
+// lists, against pickCandidate over the entries that survive.
+TEST(CandidateSelection, CompletingOnDemandPicksWhatCompletingAllWould) {
+    const std::vector<JreCandidate> ordered = {candidate(L"11.0.2", L"a\\"), candidate(L"1.8.0_291", L"b\\"),
+                                               candidate(L"1.8.0_201", L"c\\"), candidate(L"1.7", L"d\\"),
+                                               candidate(L"1.6", L"e\\")};
+    const TextList preferredLists[] = {{}, {L"1.8"}, {L"9", L"1.7"}, {L"1.8.0_201", L"1.8"}, {L"1.6", L"1.8"}};
+    for (const TextList& preferred : preferredLists) {
+        JavaVersionRange range = anyRange();
+        range.preferred = preferred;
+        for (unsigned rejected = 0; rejected < (1u << ordered.size()); ++rejected) {
+            std::vector<JreCandidate> survivors;
+            for (std::size_t i = 0; i < ordered.size(); ++i) {
+                if (!(rejected & (1u << i))) survivors.push_back(ordered[i]);
+            }
+            const std::optional<JreCandidate> expected = pickCandidate(survivors, range);
+            std::vector<JreCandidate> pending = ordered;
+            std::vector<int> asked(ordered.size(), 0);
+            const std::optional<JreCandidate> picked =
+                pickCompleteCandidate(pending, range, [&](JreCandidate& entry) {
+                    const std::size_t i = static_cast<std::size_t>(&entry - pending.data());
+                    ++asked[i];
+                    entry.hasServerJvm = true;  // what completing fills in reaches the result
+                    return !(rejected & (1u << i));
+                });
+            ASSERT_EQ(picked.has_value(), expected.has_value()) << rejected;
+            if (!expected) continue;
+            EXPECT_EQ(picked->home, expected->home) << rejected;
+            EXPECT_TRUE(picked->hasServerJvm);
+            for (int count : asked) EXPECT_LE(count, 1);
+        }
+    }
+}
+
+TEST(CandidateSelection, CompletingOnDemandStopsAtTheFirstThatCompetes) {
+    std::vector<JreCandidate> pending = {candidate(L"11", L"a\\"), candidate(L"1.8", L"b\\"),
+                                         candidate(L"1.7", L"c\\")};
+    std::size_t asked = 0;
+    const auto picked = pickCompleteCandidate(pending, anyRange(), [&](JreCandidate& entry) {
+        ++asked;
+        return entry.home != L"a\\";
+    });
+    EXPECT_EQ(picked->home, L"b\\");
+    EXPECT_EQ(asked, 2u);
+}
+
+TEST(RegistryKeys, HomesWaitOnlyForClassicKeysAndOrdersWithoutTheJvm) {
+    const RegistryRuntimeKey& classic = registryRuntimeKeys[1];
+    const RegistryRuntimeKey& installer = registryRuntimeKeys[7];
+    ASSERT_TRUE(classic.classic);
+    ASSERT_FALSE(installer.classic);
+    const std::vector<RegisteredNames> classicOnly = {{&classic, true, true, {L"1.8"}}, {&installer, true, false, {}}};
+    const std::vector<RegisteredNames> withInstaller = {{&classic, true, true, {L"1.8"}},
+                                                        {&installer, true, true, {L"17.0.9.9"}}};
+    EXPECT_TRUE(homesCanWait(classicOnly, JvmType::Default));
+    EXPECT_TRUE(homesCanWait(classicOnly, JvmType::Server));
+    EXPECT_FALSE(homesCanWait(classicOnly, JvmType::FavorServer));
+    EXPECT_FALSE(homesCanWait(withInstaller, JvmType::Default));
+}
+
+TEST(RegistryKeys, CandidatesByNameKeepTheRangeAndTheFavour) {
+    RuntimeSourceFlags sources;
+    VendorFlags vendors;
+    applyJvmSource(L"favor_JDK", sources);
+    applyVmProvider(L"", vendors);
+    const std::vector<RegisteredNames> registered = {
+        {&registryRuntimeKeys[0], true, true, {L"11.0.2", L"1.5"}},
+        {&registryRuntimeKeys[1], true, true, {L"1.8.0_291"}},
+    };
+    JavaVersionRange range = anyRange();
+    range.minimum = version(L"1.6");
+    const std::vector<JreCandidate> found = candidatesByName(registered, range, sources, vendors);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].versionName, L"11.0.2");
+    EXPECT_TRUE(found[0].favoured);
+    EXPECT_EQ(found[0].key, &registryRuntimeKeys[0]);
+    EXPECT_EQ(found[1].versionName, L"1.8.0_291");
+    EXPECT_FALSE(found[1].favoured);
+    EXPECT_EQ(compare(found[1].version, version(L"1.8.0_291")), 0);
+    EXPECT_TRUE(found[1].home.empty());
+}
+
 }  // namespace
 }  // namespace zelt
