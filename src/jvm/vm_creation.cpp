@@ -36,9 +36,6 @@ std::wstring creationFailureReason(jint result) {
 }  // namespace
 
 bool LauncherApp::createVm() {
-    // The splash is drawn beside the VM's start rather than in the way of
-    // loading the JVM library and starting the VM's thread.
-    if (splashWindow_ && !splashWindow_->start()) splashWindow_.reset();
     std::vector<JavaVMOption> options;
     options.reserve(vmOptions_.size() + 2);
     for (std::string& option : vmOptions_) options.push_back({option.data(), nullptr});

@@ -24,10 +24,6 @@ public:
 
     // Starts the splash thread, which creates and shows the window. False when
     // the thread cannot be created: the launch then goes on without a splash.
-    // Called once the VM's creation begins: starting a thread, and making a
-    // process's first window (which loads the display driver, under Wine for
-    // about 100 ms), take the loader lock, and would hold up loading the JVM
-    // library and starting the VM's thread.
     bool start();
 
     // Ends the splash thread and waits until it has ended. WM_QUIT is posted

@@ -22,8 +22,9 @@ bool LauncherApp::startSplash() {
         return true;
     }
     const bool shadow = isSwitchOn(splashShadowSwitch, settings_.splashShadow);
-    // Its thread starts with the VM's creation (createVm).
     splashWindow_ = std::make_unique<SplashWindow>(settings_.splashImage, shadow, messageOwner_);
+    // Without its thread the launch simply goes on without a splash.
+    if (!splashWindow_->start()) splashWindow_.reset();
     return true;
 }
 
