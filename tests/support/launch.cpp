@@ -118,11 +118,19 @@ Process Process::start(std::wstring_view exePath, const LaunchOptions& options) 
     Process process;
     process.job_ = createKillingJob();
     PROCESS_INFORMATION info{};
-    BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, redirect,
-                                  CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                                  options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str(),
-                                  &startup, &info);
-    DWORD startError = GetLastError();
+    BOOL started = FALSE;
+    DWORD startError = 0;
+    // On a busy machine Wine now and then refuses a start with an internal
+    // error before any code of the child runs; a second try goes through.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, redirect,
+                                 CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                                 options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str(),
+                                 &startup, &info);
+        startError = GetLastError();
+        if (started || startError != ERROR_INTERNAL_ERROR) break;
+    }
     if (output) CloseHandle(output);
     if (error && error != output) CloseHandle(error);
     if (!started) throwWindowsError("cannot start", commandLine, startError);
