@@ -2,20 +2,12 @@
 // them. Whatever the bytes: every listed section is found again by its name,
 // only the first section of a name answers, and every answer spans one line.
 #include "config/profile_text.h"
+#include "core/text.h"
 #include "fuzz_support.h"
 
 using namespace zelt;
 
 namespace {
-
-bool sameName(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 0x20) : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
 
 std::wstring latin1(std::string_view bytes) {
     std::wstring text;
@@ -47,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::wstring text = decodeProfileBytes(bytes, &latin1);
     if (!bytes.starts_with("\xFF\xFE")) fuzz::check(text.size() == bytes.size(), "ANSI: one character a byte");
-    const ProfileText profile(text, &sameName);
+    const ProfileText profile(text, &equalsIgnoringCase);
 
     // A NUL cuts a name after its blanks were trimmed, as the profile API
     // cuts it, and leaves blanks that no name asked for can match.
@@ -79,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the first section of a name answers.
     for (std::size_t i = 0; withoutNul && i < names.size() && i < 16; ++i) {
         const std::wstring header = L"[" + names[i] + L"]\r\nprobe=found\r\n";
-        fuzz::check(ProfileText(header + text, &sameName).getString(names[i], L"probe") == L"found",
+        fuzz::check(ProfileText(header + text, &equalsIgnoringCase).getString(names[i], L"probe") == L"found",
                     "a listed name is found again");
-        fuzz::check(ProfileText(text + L"\r\n" + header, &sameName).getString(names[i], L"probe") ==
+        fuzz::check(ProfileText(text + L"\r\n" + header, &equalsIgnoringCase).getString(names[i], L"probe") ==
                         profile.getString(names[i], L"probe"),
                     "a later section of the same name is not merged");
         fuzz::check(profile.getString(names[i], L"").empty(), "an empty key is never found");
