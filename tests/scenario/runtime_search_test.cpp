@@ -4,61 +4,18 @@
 // after each test.
 #include <gtest/gtest.h>
 
-#include "harness.h"
-#include "java_app.h"
+#include "registered_runtime_fixture.h"
 
 namespace zelt::test {
 namespace {
 
-constexpr std::uint32_t failedLaunch = 0xFFFFFFFFu;
 constexpr wchar_t javaSoftJre[] = L"Software\\JavaSoft\\JRE";
 constexpr wchar_t javaSoftJdk[] = L"Software\\JavaSoft\\JDK";
 
-class RuntimeSearchTest : public ::testing::Test {
+class RuntimeSearchTest : public RegisteredRuntimeFixture {
 protected:
-    RuntimeSearchTest() { app.folder().writeFile(L"app.jar", "PK"); }
-
-    // Without "Maximum Version" no registered runtime is admitted, so every
-    // INI here sets it first; a later line of the same key does not count.
-    void writeIni(std::string_view runtimeSettings, std::string_view applicationSettings = {}) {
-        app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\n" +
-                              std::string(runtimeSettings) + "\r\nMaximum Version=any\r\n[Class Path]\r\nClass Path=app.jar\r\n" +
-                              "[Application]\r\n" + std::string(applicationSettings) + "\r\n");
-    }
-
-    // No JAVA_HOME from the machine running the tests, unless a test sets one.
-    LaunchOptions options(std::vector<std::pair<std::wstring, std::wstring>> environment = {}) const {
-        LaunchOptions launch;
-        launch.setEnvironment = std::move(environment);
-        bool setsJavaHome = false;
-        for (const auto& variable : launch.setEnvironment) setsJavaHome |= variable.first == L"JAVA_HOME";
-        if (!setsJavaHome) launch.removeEnvironment.push_back(L"JAVA_HOME");
-        return launch;
-    }
-
-    // The JVM library the launcher ran, as the runtime saw it.
-    std::wstring loadedLibrary(std::vector<std::pair<std::wstring, std::wstring>> environment = {}) {
-        const JavaRun run = app.run(options(std::move(environment)));
-        EXPECT_EQ(run.exitCode, 0u);
-        const std::u16string path = run.report.units("env.ZELT_JVM_PATH");
-        return std::wstring(path.begin(), path.end());
-    }
-
-    // Expects the runtime-not-found dialog, cancels it and the launch.
-    void expectRuntimeNotFound(std::vector<std::pair<std::wstring, std::wstring>> environment = {}) {
-        DeleteFileW(app.reportPath().c_str());
-        Process process = app.launch(options(std::move(environment)));
-        const auto dialog = process.waitForCaption(L"JRE Not Found");
-        ASSERT_TRUE(dialog) << toUtf8(process.describe());
-        dialog->clickButton(IDCANCEL);
-        EXPECT_EQ(process.waitForExit(), failedLaunch);
-        EXPECT_FALSE(app.folder().exists(L"report.txt")) << "no VM was loaded";
-    }
-
     std::wstring serverLibraryOf(const std::wstring& home) const { return home + L"bin\\server\\jvm.dll"; }
     std::wstring clientLibraryOf(const std::wstring& home) const { return home + L"bin\\client\\jvm.dll"; }
-
-    JavaApp app;
 };
 
 TEST_F(RuntimeSearchTest, ConfiguredPathWithoutTheWantedJvmFallsThroughToTheOneBesideTheExe) {

@@ -5,13 +5,11 @@
 // each test.
 #include <gtest/gtest.h>
 
-#include "harness.h"
-#include "java_app.h"
+#include "registered_runtime_fixture.h"
 
 namespace zelt::test {
 namespace {
 
-constexpr std::uint32_t failedLaunch = 0xFFFFFFFFu;
 constexpr int detailsLink = 207;
 constexpr RegistryView otherView = sizeof(void*) == 8 ? RegistryView::Bits32 : RegistryView::Bits64;
 
@@ -26,16 +24,8 @@ struct Registration {
     std::wstring_view jvm = serverJvm;
 };
 
-class VendorRuntimeTest : public ::testing::Test {
+class VendorRuntimeTest : public RegisteredRuntimeFixture {
 protected:
-    VendorRuntimeTest() { app.folder().writeFile(L"app.jar", "PK"); }
-
-    void writeIni(std::string_view runtimeSettings, std::string_view applicationSettings = {}) {
-        app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\n" +
-                              std::string(runtimeSettings) + "\r\nMaximum Version=any\r\n[Class Path]\r\nClass Path=app.jar\r\n" +
-                              "[Application]\r\n" + std::string(applicationSettings) + "\r\n");
-    }
-
     // Installs the runtime and registers it in the view; the key goes with the test.
     std::wstring registerRuntime(const Registration& r, RegistryView view = RegistryView::Default) {
         const std::wstring home = app.installRuntime(r.home, r.jvm);
@@ -46,30 +36,11 @@ protected:
         return home;
     }
 
-    LaunchOptions options(std::vector<std::pair<std::wstring, std::wstring>> environment = {}) const {
-        LaunchOptions launch;
-        launch.setEnvironment = std::move(environment);
-        launch.removeEnvironment = {L"JAVA_HOME", L"ZELT_DIAGNOSE"};
-        for (const auto& variable : launch.setEnvironment) std::erase(launch.removeEnvironment, variable.first);
-        return launch;
-    }
-
     // The runtime folder whose JVM library the launcher ran, with its "\".
-    std::wstring loadedHome(std::vector<std::pair<std::wstring, std::wstring>> environment = {}) {
-        const JavaRun run = app.run(options(std::move(environment)));
-        EXPECT_EQ(run.exitCode, 0u);
-        const std::u16string path = run.report.units("env.ZELT_JVM_PATH");
-        const std::wstring library(path.begin(), path.end());
+    std::wstring loadedHome(Environment environment = {}) {
+        const std::wstring library = loadedLibrary(std::move(environment));
         const std::size_t bin = library.rfind(L"\\bin\\");
         return bin == std::wstring::npos ? library : library.substr(0, bin + 1);
-    }
-
-    void expectRuntimeNotFound() {
-        Process process = app.launch(options());
-        const auto dialog = process.waitForCaption(L"JRE Not Found");
-        ASSERT_TRUE(dialog) << toUtf8(process.describe());
-        dialog->clickButton(IDCANCEL);
-        EXPECT_EQ(process.waitForExit(), failedLaunch);
     }
 
     // Runs with ZELT_DIAGNOSE naming a file in the app folder and returns
@@ -98,7 +69,6 @@ protected:
     // The app folder's path as UTF-8, as the report spells it.
     std::string folder(std::wstring_view relative) const { return toUtf8(app.folder().path(relative)); }
 
-    JavaApp app;
     std::vector<std::unique_ptr<ScopedRegistryKey>> keys;
 };
 
