@@ -46,9 +46,47 @@ jmethodID findSecondaryMain(JNIEnv* env, jclass mainClass, bool& intForm) {
     return (*env)->GetStaticMethodID(env, mainClass, "secondaryMain", "([Ljava/lang/String;)I");
 }
 
+// The VM has begun to shut down (its shutdown hooks run, or the process is
+// ending): the program is being torn down and is not to be called. The
+// thread is attached, so a VM that has not begun yet waits for it to end.
+// Runtime.removeShutdownHook refuses with IllegalStateException once the
+// shutdown has begun; before, for a thread that is no hook, it changes
+// nothing.
+bool shuttingDown(JNIEnv* env) {
+    // What fails on the way leaves an exception pending, which must go
+    // before the next call; such a VM is not served either.
+    const auto refused = [env] {
+        if ((*env)->ExceptionCheck(env)) (*env)->ExceptionClear(env);
+        return true;
+    };
+    const auto runtimeClass = makeLocalRef(env, (*env)->FindClass(env, "java/lang/Runtime"));
+    if (!runtimeClass) return refused();
+    const jmethodID getRuntime =
+        (*env)->GetStaticMethodID(env, runtimeClass.get(), "getRuntime", "()Ljava/lang/Runtime;");
+    if (getRuntime == nullptr) return refused();
+    const jmethodID removeHook =
+        (*env)->GetMethodID(env, runtimeClass.get(), "removeShutdownHook", "(Ljava/lang/Thread;)Z");
+    if (removeHook == nullptr) return refused();
+    const auto threadClass = makeLocalRef(env, (*env)->FindClass(env, "java/lang/Thread"));
+    if (!threadClass) return refused();
+    const jmethodID currentThread =
+        (*env)->GetStaticMethodID(env, threadClass.get(), "currentThread", "()Ljava/lang/Thread;");
+    if (currentThread == nullptr) return refused();
+    const auto runtime = makeLocalRef(env, (*env)->CallStaticObjectMethod(env, runtimeClass.get(), getRuntime));
+    if (!runtime) return refused();
+    const auto thread = makeLocalRef(env, (*env)->CallStaticObjectMethod(env, threadClass.get(), currentThread));
+    if (!thread) return refused();
+    (*env)->CallBooleanMethod(env, runtime.get(), removeHook, thread.get());
+    return (*env)->ExceptionCheck(env) ? refused() : false;
+}
+
 // Calls secondaryMain and answers the secondary in every case; true when the
 // call ended without an exception.
 bool serve(JNIEnv* env, const HandOffRequest& request) {
+    if (shuttingDown(env)) {
+        answer(request, unservedHandOff);
+        return false;
+    }
     const auto mainClass = makeLocalRef(env, findMainClass(env, request.service->mainClass));
     bool intForm = false;
     const jmethodID method = mainClass ? findSecondaryMain(env, mainClass.get(), intForm) : nullptr;

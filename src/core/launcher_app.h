@@ -100,6 +100,9 @@ private:
     // The start-up report (ZELT_DIAGNOSE).
     TextList reportHeading();
     void writeReport();
+    // Writes what is known so far when a single-instance wait begins or
+    // moves on, so that a start that seems to hang tells why.
+    void writeWaitingReport();
     // Runs the search again with the report on and writes it; the report's
     // path, empty when it could not be written.
     std::wstring writeReportOnDemand();

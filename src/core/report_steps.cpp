@@ -30,17 +30,27 @@ TextList LauncherApp::reportHeading() {
     if (!perUser.empty()) {
         perUserLine += entryExists(perUser) ? L" (present: its JRE Path is the one used)" : L" (not present)";
     }
-    return {
+    TextList heading = {
         L"Zelt start-up report, " + localTimeText(),
         L"Executable: " + executable,
         L"Settings file: " + settingsFile + (entryExists(settingsFile) ? L"" : L" (not present)"),
         perUserLine,
-        L"",
     };
+    heading.insert(heading.end(), instance_.reportLines().begin(), instance_.reportLines().end());
+    heading.emplace_back();
+    return heading;
 }
 
 void LauncherApp::writeReport() {
     if (report_.enabled()) report_.write(report_.reportPath(ownPerUserSettingsPath(false)));
+}
+
+void LauncherApp::writeWaitingReport() {
+    if (!report_.enabled()) return;
+    // A copy: the search, if it follows, notes the heading itself.
+    Diagnostics report = report_;
+    report.note([&] { return reportHeading(); });
+    report.write(report.reportPath(ownPerUserSettingsPath(false)));
 }
 
 std::wstring LauncherApp::writeReportOnDemand() {

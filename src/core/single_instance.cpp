@@ -4,6 +4,7 @@
 
 #include "core/hand_off.h"
 #include "core/instance_block.h"
+#include "win/process_image.h"
 
 namespace zelt {
 namespace {
@@ -21,6 +22,8 @@ constexpr DWORD listenerStartTimeoutMs = 10000;
 // The secondary looks at its queue and the primary at least this often.
 constexpr DWORD waitSliceMs = 100;
 
+constexpr wchar_t reportPrefix[] = L"Single instance: ";
+
 using Block = std::span<std::uint8_t, instanceBlockSize>;
 
 }  // namespace
@@ -31,40 +34,56 @@ SingleInstance::~SingleInstance() { close(); }
 
 void SingleInstance::close() {
     stopListener();
-    if (view_ != nullptr) UnmapViewOfFile(view_);
-    view_ = nullptr;
-    mapping_.reset();
+    memory_.close();
     service_.reset();
     releaseLock();
 }
 
 bool SingleInstance::setup(const std::wstring& executablePath, const TextList& arguments,
-                           const std::wstring& mainClass, bool keepWorkersAttached) {
+                           const std::wstring& mainClass, bool keepWorkersAttached, std::function<void()> waiting) {
+    waiting_ = std::move(waiting);
     const std::wstring name = instanceNameOf(executablePath);
-    lock_.reset(CreateMutexW(nullptr, FALSE, (name + handOffSuffix).c_str()));
-    if (lock_) {
-        // An abandoned lock is ours now; the block it guarded is rewritten
-        // by whoever writes next.
-        const DWORD waited = WaitForSingleObject(lock_.get(), lockTimeoutMs);
-        lockHeld_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-    }
-    mapping_.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                      static_cast<DWORD>(instanceBlockSize), name.c_str()));
-    if (!mapping_) {
+    takeLock(name);
+    const SharedMemory::Opening opening = memory_.open(name, instanceBlockSize);
+    if (opening == SharedMemory::Opening::Failed) {
+        note(L"off: the shared block could not be made (error " + std::to_wstring(memory_.error()) + L").");
         releaseLock();
         return true;
     }
-    primary_ = GetLastError() != ERROR_ALREADY_EXISTS;
-    view_ = MapViewOfFile(mapping_.get(), FILE_MAP_WRITE, 0, 0, 0);
-    active_ = view_ != nullptr;
-    if (!active_) {
+    active_ = true;
+    primary_ = opening == SharedMemory::Opening::Created;
+    if (primary_) {
+        if (publish(name, mainClass, keepWorkersAttached)) {
+            note(L"this start is the first; later starts hand their arguments to it.");
+        } else {
+            note(L"off: this start could not get ready to serve later starts.");
+            turnOff();
+        }
+        releaseLock();
+        return true;
+    }
+    if (const std::wstring reason = distrust(); !reason.empty()) {
+        note(L"off for this start: the shared block \"" + name + L"\" was not made by a start of this application (" +
+             reason + L").");
         turnOff();
         return true;
     }
-    if (!primary_) return handOver(name, arguments);
-    if (!publish(name, mainClass, keepWorkersAttached)) turnOff();
-    releaseLock();
-    return true;
+    return handOver(name, arguments);
+}
+
+void SingleInstance::takeLock(const std::wstring& name) {
+    lock_.reset(CreateMutexW(nullptr, FALSE, (name + handOffSuffix).c_str()));
+    if (!lock_) return;
+    DWORD waited = WaitForSingleObject(lock_.get(), 0);
+    if (waited == WAIT_TIMEOUT) {
+        noteWait(L"another start holds the hand-off lock; waiting for it (at most " +
+                 std::to_wstring(lockTimeoutMs / 1000) + L" s).");
+        waited = WaitForSingleObject(lock_.get(), lockTimeoutMs);
+        if (waited == WAIT_TIMEOUT) note(L"the hand-off lock was not released in time; going on without it.");
+    }
+    // An abandoned lock is ours now; the block it guarded is rewritten by
+    // whoever writes next.
+    lockHeld_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 
 void SingleInstance::turnOff() {
@@ -72,6 +91,24 @@ void SingleInstance::turnOff() {
     // primary that serves nobody.
     close();
     active_ = false;
+}
+
+std::wstring SingleInstance::distrust() {
+    if (!memory_.ownedByUser()) return L"its owner is not this user";
+    if (!memory_.committed(instanceBlockSize)) {
+        return L"it is not " + std::to_wstring(instanceBlockSize) + L" bytes of committed memory";
+    }
+    const Block shared(block(), instanceBlockSize);
+    const DWORD process = readBlockField(shared, primaryProcessOffset);
+    const std::wstring named = L"the process it names, " + std::to_wstring(process) + L", ";
+    primaryProcess_.reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, process));
+    if (!primaryProcess_) return named + L"cannot be opened";
+    if (!runSameImage(GetCurrentProcess(), primaryProcess_.get())) return named + L"runs another program";
+    // A primary publishes every field before it lets anyone read them.
+    if (readBlockField(shared, listenerThreadOffset) == 0 || readBlockField(shared, handOffMessageOffset) == 0) {
+        return L"it names no listener";
+    }
+    return {};
 }
 
 bool SingleInstance::publish(const std::wstring& name, const std::wstring& mainClass, bool keepWorkersAttached) {
@@ -108,12 +145,11 @@ bool SingleInstance::handOver(const std::wstring& name, const TextList& argument
     const DWORD listener = readBlockField(shared, listenerThreadOffset);
     handOffMessage_ = readBlockField(shared, handOffMessageOffset);
     copiedMessage_ = RegisterWindowMessageW((name + handOffSuffix).c_str());
-    primaryProcess_.reset(OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE,
-                                      readBlockField(shared, primaryProcessOffset)));
-    // Without the primary's process the wait could not tell when it ends.
-    if (!primaryProcess_ || listener == 0 || handOffMessage_ == 0) return false;
     writeArgumentBlock(arguments, ArgumentBlock(block() + argumentBlockOffset, argumentBlockSize));
-    return PostThreadMessageW(listener, handOffMessage_, GetCurrentThreadId(), 0) != FALSE;
+    if (!PostThreadMessageW(listener, handOffMessage_, GetCurrentThreadId(), 0)) return false;
+    noteWait(L"a later start: the arguments went to the running start, process " +
+             std::to_wstring(GetProcessId(primaryProcess_.get())) + L"; waiting for its answer.");
+    return true;
 }
 
 int SingleInstance::waitForPrimary() {
@@ -124,13 +160,25 @@ int SingleInstance::waitForPrimary() {
         MsgWaitForMultipleObjects(1, &primary, FALSE, waitSliceMs, QS_ALLINPUT);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == handOffMessage_) return static_cast<int>(static_cast<DWORD>(message.wParam));
-            if (message.message == copiedMessage_) releaseLock();
+            if (message.message == handOffMessage_) {
+                const auto answer = static_cast<int>(static_cast<DWORD>(message.wParam));
+                noteWait(L"the running start answered " + std::to_wstring(answer) + L".");
+                return answer;
+            }
+            if (message.message == copiedMessage_) {
+                releaseLock();
+                noteWait(L"the running start took the arguments.");
+            }
         }
         const DWORD state = WaitForSingleObject(primary, 0);
         if (state == WAIT_TIMEOUT) continue;
         DWORD code = 0;
-        if (state != WAIT_OBJECT_0 || !GetExitCodeProcess(primary, &code)) return -1;
+        if (state != WAIT_OBJECT_0 || !GetExitCodeProcess(primary, &code)) {
+            noteWait(L"the running start's state cannot be queried.");
+            return -1;
+        }
+        noteWait(L"the running start ended with exit code " + std::to_wstring(static_cast<int>(code)) +
+                 L" before it answered.");
         return static_cast<int>(code);
     }
 }
@@ -139,6 +187,10 @@ void SingleInstance::setReady(JavaVM* vm) {
     if (!service_) return;
     service_->vm.store(vm);
     SetEvent(service_->readyEvent.get());
+}
+
+void SingleInstance::forgetVm() {
+    if (service_) service_->vm.store(nullptr);
 }
 
 void SingleInstance::releaseLock() {
@@ -154,6 +206,13 @@ void SingleInstance::stopListener() {
     } while (WaitForSingleObject(listenerThread_.get(), waitSliceMs) == WAIT_TIMEOUT);
     listenerThread_.reset();
     listenerContext_.reset();
+}
+
+void SingleInstance::note(std::wstring line) { reportLines_.push_back(reportPrefix + line); }
+
+void SingleInstance::noteWait(std::wstring line) {
+    note(std::move(line));
+    if (waiting_) waiting_();
 }
 
 }  // namespace zelt

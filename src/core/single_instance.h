@@ -10,14 +10,20 @@
 // a secondary until the listener has copied its arguments. A secondary that
 // starts while the primary is still publishing therefore waits rather than
 // finding zeros.
+//
+// Any process of the session can create the block first. A start uses a
+// block it did not create only when this user owns it, it is committed
+// memory, and the process it names runs this same executable; otherwise it
+// runs as if single instance were off.
 #include <windows.h>
 
-#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/text.h"
 #include "jvm/jni_api.h"
+#include "win/shared_memory.h"
 #include "win/unique_handle.h"
 
 namespace zelt {
@@ -39,31 +45,44 @@ public:
     // Becomes the primary or hands the arguments to it. False when this start
     // is a secondary that cannot hand over (arguments too long for the block,
     // no primary to post to): the process then ends with -1. A failure to
-    // create the objects leaves single instance off.
+    // create the objects, or a block that cannot be trusted, leaves single
+    // instance off. `waiting` is called, on this thread, each time a wait
+    // begins or moves on, so that the start-up report can be written then.
     bool setup(const std::wstring& executablePath, const TextList& arguments, const std::wstring& mainClass,
-               bool keepWorkersAttached);
+               bool keepWorkersAttached, std::function<void()> waiting);
 
     bool isSecondary() const { return active_ && !primary_; }
 
     // Primary: from now on requests are served on the VM.
     void setReady(JavaVM* vm);
+    // Primary: the VM has been destroyed; a request that comes now is
+    // answered -1 at once.
+    void forgetVm();
 
     // Secondary: the primary's answer, or the primary's exit code when it
     // ends first; -1 when its state cannot be queried.
     int waitForPrimary();
 
+    // What this start decided and waited for, for the start-up report.
+    const TextList& reportLines() const { return reportLines_; }
+
 private:
-    std::uint8_t* block() const { return static_cast<std::uint8_t*>(view_); }
+    std::uint8_t* block() const { return memory_.data(); }
+    void takeLock(const std::wstring& name);
     void turnOff();
+    // Why the block that another process made cannot be used; empty when it
+    // can. Opens the primary's process on the way.
+    std::wstring distrust();
     bool publish(const std::wstring& name, const std::wstring& mainClass, bool keepWorkersAttached);
     bool handOver(const std::wstring& name, const TextList& arguments);
     void releaseLock();
     void stopListener();
+    void note(std::wstring line);
+    void noteWait(std::wstring line);
 
     UniqueHandle lock_;
     bool lockHeld_ = false;
-    UniqueHandle mapping_;
-    void* view_ = nullptr;
+    SharedMemory memory_;
     bool active_ = false;
     bool primary_ = false;
     std::shared_ptr<HandOffService> service_;
@@ -73,6 +92,8 @@ private:
     UniqueHandle primaryProcess_;
     UINT handOffMessage_ = 0;
     UINT copiedMessage_ = 0;
+    TextList reportLines_;
+    std::function<void()> waiting_;
 };
 
 }  // namespace zelt

@@ -15,7 +15,8 @@ bool LauncherApp::setupSingleInstance() {
     if (readSwitch(settings, applicationTypeSwitch)) return true;
     if (!readSwitch(settings, singleInstanceSwitch)) return true;
     const bool keepWorkersAttached = settings_.vendors.allowIbm && settings_.vendors.favourIbm;
-    return instance_.setup(executable, arguments_, settings_.mainClass, keepWorkersAttached);
+    return instance_.setup(executable, arguments_, settings_.mainClass, keepWorkersAttached,
+                           [this] { writeWaitingReport(); });
 }
 
 int LauncherApp::waitForPrimary() { return instance_.waitForPrimary(); }

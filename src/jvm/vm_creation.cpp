@@ -70,8 +70,10 @@ jint LauncherApp::createVmTimed(JavaVMInitArgs& arguments) {
 
 void LauncherApp::destroyVm() {
     if (vm_ == nullptr) return;
-    // Returns only when the Java program's last non-daemon thread has ended.
+    // Returns only when the Java program's last non-daemon thread has ended;
+    // second starts are served until then.
     (*vm_)->DestroyJavaVM(vm_);
+    instance_.forgetVm();
     vm_ = nullptr;
 }
 

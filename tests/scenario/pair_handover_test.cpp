@@ -3,8 +3,6 @@
 // that records how it was started.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "harness.h"
 #include "java_app.h"
 
@@ -110,10 +108,20 @@ TEST_F(PairHandOverTest, SecondStartsOfAWaitingPrimaryEndWithItsExitCode) {
     HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, holdEvent);
     Process primary = app.launch(options(L"first", L"9", true));
     ASSERT_TRUE(waitUntil([&] { return pairReport().has("commandLine"); })) << toUtf8(primary.describe());
-    Process second = app.launch(options(L"second"));
-    Process third = app.launch(options(L"third"));
-    std::this_thread::sleep_for(1500ms);
+    const auto reporting = [&](std::wstring argument) {
+        LaunchOptions launch = options(argument);
+        launch.setEnvironment.push_back(startupReportAt(app.folder().path(argument + L".txt")));
+        return app.launch(launch);
+    };
+    Process second = reporting(L"second");
+    Process third = reporting(L"third");
+    for (const wchar_t* report : {L"second.txt", L"third.txt"}) {
+        EXPECT_TRUE(waitForStartupReport(app.folder().path(report),
+                                         "Single instance: the running start took the arguments."))
+            << toUtf8(report);
+    }
     EXPECT_TRUE(second.isRunning());
+    EXPECT_TRUE(third.isRunning());
     SetEvent(hold);
     EXPECT_EQ(primary.waitForExitSigned(), 9);
     EXPECT_EQ(second.waitForExitSigned(), 9);

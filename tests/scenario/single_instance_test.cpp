@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <set>
-#include <thread>
 
+#include "foreign_instance.h"
 #include "harness.h"
 #include "java_app.h"
 
@@ -16,9 +16,10 @@ namespace {
 constexpr std::int32_t failedLaunch = -1;
 // Keeps a primary running after its main method until the test ends it.
 constexpr std::string_view staysRunning = "-Dzelt.test.lingerMs=600000";
-// Time for a second start to reach its wait under Wine. Not a measurement:
-// the test only needs the start to be waiting, not how long it took.
-constexpr auto settle = 1500ms;
+// What a start's report says as it waits.
+constexpr std::string_view waitsForTheLock = "Single instance: another start holds the hand-off lock";
+constexpr std::string_view argumentsTaken = "Single instance: the running start took the arguments.";
+constexpr std::string_view turnedOff = "Single instance: off for this start: ";
 
 using Arguments = std::vector<std::u16string>;
 
@@ -48,6 +49,15 @@ protected:
     std::optional<std::int32_t> secondStart(std::wstring arguments) const {
         return app.launch({.arguments = std::move(arguments)}).waitForExitSigned();
     }
+
+    // A start that writes its start-up report to `reportName` in the app
+    // folder.
+    Process startReporting(std::wstring arguments, std::wstring_view reportName) const {
+        LaunchOptions options{.arguments = std::move(arguments)};
+        options.setEnvironment.push_back(startupReportAt(startupReport(reportName)));
+        return app.launch(options);
+    }
+    std::wstring startupReport(std::wstring_view reportName) const { return app.folder().path(reportName); }
 
     long long servedCalls() const { return app.report().number("secondary.call", 0); }
     std::size_t createdVms() const { return app.report().values("create.result").size(); }
@@ -147,8 +157,8 @@ TEST_F(SingleInstanceTest, AStartDuringTheVmCreationIsServedOnceMainIsAboutToRun
     writeIni("zelt.test.ReportInt",
              std::string(staysRunning) + " -Dzelt.test.holdEvent=zelt-scenario-hold-primary");
     Process primary = startPrimary("create.held");
-    Process second = app.launch({.arguments = L"early"});
-    std::this_thread::sleep_for(settle);
+    Process second = startReporting(L"early", L"second.txt");
+    ASSERT_TRUE(waitForStartupReport(startupReport(L"second.txt"), argumentsTaken)) << toUtf8(second.describe());
     EXPECT_TRUE(second.isRunning()) << "the request waits for the primary's main method";
     EXPECT_EQ(servedCalls(), 0);
     SetEvent(hold);
@@ -191,48 +201,159 @@ TEST_F(SingleInstanceTest, ManySecondStartsAtOnceEachGetTheirOwnAnswer) {
 }
 
 // A primary that is still publishing its fields: the test plays that
-// primary, holding the hand-off lock over the block as the launcher does.
+// primary, holding the hand-off lock over the block as the launcher does and
+// naming a process of the app's own executable.
 TEST_F(SingleInstanceTest, AStartInThePrimarysStartUpWindowWaitsForItsFields) {
     writeIni("zelt.test.Report", "");
-    std::wstring name = app.folder().exePath();
-    std::replace(name.begin(), name.end(), L'\\', L'_');
-    HANDLE lock = CreateMutexW(nullptr, TRUE, (name + L"_handoff").c_str());
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 2092, name.c_str());
-    auto* block = static_cast<std::uint32_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
-    ASSERT_NE(block, nullptr);
-
-    Process second = app.launch({.arguments = L"a \"b c\""});
-    std::this_thread::sleep_for(settle);
+    ForeignInstance primary(app.folder().exePath(), {.owner = userOwner(), .holdsLock = true});
+    Process second = startReporting(L"a \"b c\"", L"second.txt");
+    ASSERT_TRUE(waitForStartupReport(startupReport(L"second.txt"), waitsForTheLock)) << toUtf8(second.describe());
     EXPECT_TRUE(second.isRunning()) << "it waits rather than finding zeros";
 
-    const UINT handOff = RegisterWindowMessageW(name.c_str());
-    HANDLE queueReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    DWORD listenerId = 0;
-    Arguments received;
-    std::thread listener([&] {
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-        listenerId = GetCurrentThreadId();
-        SetEvent(queueReady);
-        if (!waitUntil([&] { return PeekMessageW(&message, nullptr, handOff, handOff, PM_REMOVE) != FALSE; })) return;
-        const auto* units = reinterpret_cast<const char16_t*>(block + 3);
-        for (const char16_t* text = units; *text != 0; text += std::char_traits<char16_t>::length(text) + 1) {
-            received.emplace_back(text);
-        }
-        PostThreadMessageW(static_cast<DWORD>(message.wParam), handOff, 77, 0);
-    });
-    WaitForSingleObject(queueReady, INFINITE);
-    block[0] = listenerId;
-    block[1] = GetCurrentProcessId();
-    block[2] = handOff;
-    ReleaseMutex(lock);
-    listener.join();
+    const IdleProcess process(app.folder().exePath());
+    primary.publish(process.id());
     EXPECT_EQ(second.waitForExitSigned(), 77);
-    EXPECT_EQ(received, (Arguments{u"a", u"b c"}));
-    UnmapViewOfFile(block);
-    CloseHandle(mapping);
-    CloseHandle(lock);
-    CloseHandle(queueReady);
+    EXPECT_EQ(primary.received(), (Arguments{u"a", u"b c"}));
+}
+
+// Another process of the session made the block first. None of these
+// blocks is one a start of this application made, so each start runs its
+// own program, hands nothing over and tells why in its report.
+TEST_F(SingleInstanceTest, ABlockThatAnotherProcessMadeLeavesItOff) {
+    writeIni("zelt.test.Report", "");
+    const IdleProcess ownImage(app.folder().exePath());
+    struct Case {
+        std::string_view name;
+        std::wstring owner;
+        bool committed;
+        DWORD primary;  // the process id the block names; 0: no fields at all
+        std::string_view reason;
+    };
+    const Case cases[] = {
+        {"reserved, nothing committed", userOwner(), false, 0, "it is not 2092 bytes of committed memory"},
+        {"zero-filled", userOwner(), true, 0, "cannot be opened"},
+        {"naming a process of another program", userOwner(), true, GetCurrentProcessId(), "runs another program"},
+        // Wine lets any process name SYSTEM as an owner; Windows would not.
+        {"owned by another account", L"O:SY", true, ownImage.id(), "its owner is not this user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(app.reportPath().c_str());
+        ForeignInstance foreign(app.folder().exePath(), {.owner = c.owner, .committed = c.committed});
+        if (c.primary != 0) foreign.publish(c.primary);
+        DeleteFileW(startupReport(L"start.txt").c_str());
+        Process start = startReporting(L"a \"b c\"", L"start.txt");
+        EXPECT_EQ(start.waitForExitSigned(), 0);
+        EXPECT_EQ(app.report().arguments(), (Arguments{u"a", u"b c"})) << "the start ran its own program";
+        EXPECT_EQ(foreign.requests(), 0);
+        const std::wstring report = startupReport(L"start.txt");
+        EXPECT_TRUE(startupReportSays(report, turnedOff)) << readBytes(report).value_or("(no report)");
+        EXPECT_TRUE(startupReportSays(report, c.reason)) << readBytes(report).value_or("(no report)");
+    }
+}
+
+// The program has ended and the VM shuts down (a real one runs its shutdown
+// hooks): a start that comes now is answered -1 at once, and secondaryMain is
+// not called on a program being torn down. (While DestroyJavaVM still waits
+// for the program's threads, starts are served: the lingering primaries
+// above.)
+TEST_F(SingleInstanceTest, AStartDuringTheVmsShutdownIsAnsweredAtOnce) {
+    HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, L"zelt-scenario-hold-destroy");
+    writeIni("zelt.test.ReportInt", "-Dzelt.test.destroyHoldEvent=zelt-scenario-hold-destroy");
+    Process primary = startPrimary("destroy.held");
+    Process second = startReporting(L"late", L"second.txt");
+    EXPECT_EQ(second.waitForExitSigned(), failedLaunch);
+    EXPECT_TRUE(startupReportSays(startupReport(L"second.txt"), "Single instance: the running start answered -1."))
+        << "answered, not ended with the primary";
+    EXPECT_TRUE(primary.isRunning());
+    SetEvent(hold);
+    EXPECT_EQ(primary.waitForExitSigned(), 0);
+    CloseHandle(hold);
+    EXPECT_EQ(servedCalls(), 0);
+    EXPECT_FALSE(app.report().has("misuse")) << app.report().value("misuse");
+}
+
+TEST_F(SingleInstanceTest, FirstStartsAtOnceMakeOnePrimaryThatServesTheOthers) {
+    writeIni("zelt.test.ReportInt", std::string(staysRunning) + " -Dzelt.test.secondaryResult=arg0");
+    constexpr int starts = 6;
+    std::vector<Process> running;
+    std::multiset<Arguments> expected;
+    for (int number = 1; number <= starts; ++number) {
+        const std::wstring n = std::to_wstring(number);
+        expected.insert({u16(n), u16(L"part " + n)});
+        running.push_back(app.launch({.arguments = n + L" \"part " + n + L"\""}));
+    }
+    // Every start but the primary ends with its own number, the answer of
+    // its secondaryMain.
+    const auto stillRunning = [&] {
+        return std::count_if(running.begin(), running.end(), [](const Process& p) { return p.isRunning(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return stillRunning() <= 1; }, 3 * kUiTimeout));
+    ASSERT_EQ(stillRunning(), 1);
+    int primary = 0;
+    for (int i = 0; i < starts; ++i) {
+        if (running[i].isRunning()) {
+            primary = i + 1;
+        } else {
+            EXPECT_EQ(running[i].waitForExitSigned(), i + 1);
+        }
+    }
+    const testjvm::TestReport report = app.report();
+    EXPECT_EQ(createdVms(), 1u);
+    std::multiset<Arguments> received{report.arguments()};
+    for (int call = 1; call <= report.number("secondary.call", 0); ++call) {
+        received.insert(report.secondaryArguments(call));
+    }
+    EXPECT_EQ(received, expected) << "every list arrives once and whole";
+    EXPECT_EQ(report.arguments().front(), u16(std::to_wstring(primary))) << "main got the primary's own list";
+}
+
+// The primary never reaches main, so nobody is served: the waiting starts
+// end with its exit code, however it ends.
+TEST_F(SingleInstanceTest, StartsWaitingForAPrimaryThatNeverReachesMainEndWithItsExitCode) {
+    struct Case {
+        std::string_view name;
+        std::string_view vmParameters;
+        std::int32_t exitCode;
+        bool endedByTest;  // ended from outside while its VM is being created
+    };
+    const Case cases[] = {
+        {"VM creation fails", " -Dzelt.test.createResult=-1", failedLaunch, false},
+        {"ended during the VM creation", "", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::wstring& report : {app.reportPath(), startupReport(L"second.txt"), startupReport(L"third.txt")}) {
+            DeleteFileW(report.c_str());
+        }
+        HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, L"zelt-scenario-hold-never");
+        writeIni("zelt.test.ReportInt", "-Dzelt.test.holdEvent=zelt-scenario-hold-never" + std::string(c.vmParameters));
+        Process primary = startPrimary("create.held");
+        Process second = startReporting(L"2", L"second.txt");
+        Process third = startReporting(L"3", L"third.txt");
+        for (const wchar_t* report : {L"second.txt", L"third.txt"}) {
+            EXPECT_TRUE(waitForStartupReport(startupReport(report), argumentsTaken)) << toUtf8(report);
+        }
+        if (c.endedByTest) {
+            TerminateProcess(primary.handle(), static_cast<UINT>(c.exitCode));
+        } else {
+            SetEvent(hold);
+            const auto box = primary.waitForMessageBox();
+            ASSERT_TRUE(box) << toUtf8(primary.describe());
+            box->clickButton(IDOK);
+        }
+        EXPECT_EQ(primary.waitForExitSigned(), c.exitCode);
+        const std::string ended = "Single instance: the running start ended with exit code " +
+                                  std::to_string(c.exitCode) + " before it answered.";
+        for (auto [process, report] : {std::pair{&second, L"second.txt"}, std::pair{&third, L"third.txt"}}) {
+            EXPECT_EQ(process->waitForExitSigned(), c.exitCode);
+            EXPECT_TRUE(startupReportSays(startupReport(report), ended))
+                << readBytes(startupReport(report)).value_or("(no report)");
+        }
+        EXPECT_EQ(servedCalls(), 0);
+        SetEvent(hold);
+        CloseHandle(hold);
+    }
 }
 
 }  // namespace

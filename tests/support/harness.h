@@ -18,6 +18,7 @@
 #include "scenario_paths.h"
 #include "scoped_registry_key.h"
 #include "screen_capture.h"
+#include "startup_report.h"
 #include "test_desktop.h"
 #include "text_convert.h"
 #include "timeouts.h"

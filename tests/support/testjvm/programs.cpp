@@ -139,6 +139,7 @@ std::string recordSecondary(Invocation& call, const char* form)
     report(prefix + "form", form);
     reportNumber(prefix + "thread", GetCurrentThreadId());
     reportFlag(prefix + "daemon", call.thread.daemon);
+    if (isShuttingDown()) reportFlag(prefix + "duringShutdown", true);
     recordArguments(prefix + "arg.", call.object(0));
     return prefix;
 }

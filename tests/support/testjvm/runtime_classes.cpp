@@ -53,6 +53,26 @@ jvalue stringToString(Invocation& call)
     return objectResult(call, call.self);
 }
 
+jvalue runtimeGetRuntime(Invocation& call)
+{
+    static Object* const runtime = allocate(runtimeClass("java/lang/Runtime"));
+    return objectResult(call, runtime);
+}
+
+// No hook is ever added, so there is none to remove; once the VM shuts down
+// the real method refuses with IllegalStateException.
+jvalue runtimeRemoveShutdownHook(Invocation& call)
+{
+    if (nullArgument(call, call.object(0))) return nothing();
+    if (isShuttingDown()) throwNew(call.thread, "java/lang/IllegalStateException", u"Shutdown in progress");
+    return nothing();
+}
+
+jvalue threadCurrentThread(Invocation& call)
+{
+    return objectResult(call, allocate(runtimeClass("java/lang/Thread")));
+}
+
 jvalue systemExitMethod(Invocation& call)
 {
     systemExit(call.args[0].i);
@@ -263,6 +283,10 @@ std::vector<ClassDefinition> runtimeClassDefinitions()
          {{"exit", "(I)V", true, systemExitMethod},
           {"setOut", "(Ljava/io/PrintStream;)V", true, systemSetOut},
           {"setErr", "(Ljava/io/PrintStream;)V", true, systemSetErr}}},
+        {"java/lang/Runtime", "java/lang/Object",
+         {{"getRuntime", "()Ljava/lang/Runtime;", true, runtimeGetRuntime},
+          {"removeShutdownHook", "(Ljava/lang/Thread;)Z", false, runtimeRemoveShutdownHook}}},
+        {"java/lang/Thread", "java/lang/Object", {{"currentThread", "()Ljava/lang/Thread;", true, threadCurrentThread}}},
         {"sun/launcher/LauncherHelper", "java/lang/Object",
          {{"checkAndLoadMain", "(ZILjava/lang/String;)Ljava/lang/Class;", true, checkAndLoadMain}}},
         {"java/lang/Throwable", "java/lang/Object",

@@ -150,6 +150,13 @@ jint JNICALL DestroyJavaVM(JavaVM* javaVm)
         }
         Sleep(10);
     }
+    // The program has ended; a real VM runs its shutdown hooks now. A
+    // thread that attaches from here on is not waited for.
+    {
+        std::lock_guard guard(state.lock);
+        state.shuttingDown = true;
+    }
+    holdUntilReleased("zelt.test.destroyHoldEvent", "destroy.held");
     {
         std::lock_guard guard(state.lock);
         for (Thread* thread : state.threads) {
@@ -185,6 +192,12 @@ DWORD WINAPI programThreadMain(void* parameter)
 }
 
 }  // namespace
+
+bool isShuttingDown()
+{
+    std::lock_guard guard(vm().lock);
+    return vm().shuttingDown;
+}
 
 const JNIInvokeInterface_* invokeInterface()
 {

@@ -81,19 +81,6 @@ bool takeOption(VmState& state, int index, const JavaVMOption& option)
     return isRecognised(text);
 }
 
-// With -Dzelt.test.holdEvent=NAME the creation waits until the named event
-// is set, so that a scenario can look at the launcher while the VM "starts".
-void holdUntilReleased()
-{
-    const std::string* name = property("zelt.test.holdEvent");
-    if (name == nullptr || name->empty()) return;
-    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name->c_str());
-    if (event == nullptr) return;
-    report("create.held", "1");
-    WaitForSingleObject(event, INFINITE);
-    CloseHandle(event);
-}
-
 // -Dzelt.test.loadLibrary=a.dll,b.dll: loads each by its bare name, as a
 // Java program's native library loads its dependencies, and reports whether
 // the process's DLL search found it.
@@ -149,7 +136,8 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
         reportBytes("create.rejected", rejected);
         return finishCreate(JNI_EINVAL);
     }
-    holdUntilReleased();
+    // So that a scenario can look at the launcher while the VM "starts".
+    holdUntilReleased("zelt.test.holdEvent", "create.held");
     jint forced = static_cast<jint>(propertyNumber("zelt.test.createResult", 0));
     if (forced != JNI_OK) return finishCreate(forced);
 
@@ -196,6 +184,17 @@ jclass findBootClass(JNIEnv* env, const char* name)
     // The boot loader lookup reports a missing class by its result alone.
     if (cls == nullptr) return nullptr;
     return reinterpret_cast<jclass>(newLocalRef(thread, cls->mirror, "JVM_FindClassFromBootLoader"));
+}
+
+void holdUntilReleased(std::string_view holdProperty, std::string_view heldKey)
+{
+    const std::string* name = property(holdProperty);
+    if (name == nullptr || name->empty()) return;
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name->c_str());
+    if (event == nullptr) return;
+    report(heldKey, "1");
+    WaitForSingleObject(event, INFINITE);
+    CloseHandle(event);
 }
 
 const std::string* property(std::string_view name)

@@ -17,6 +17,7 @@ namespace zelt::testjvm {
 struct VmState {
     std::mutex lock;  // guards threads
     bool created = false;
+    bool shuttingDown = false;  // DestroyJavaVM no longer waits for threads
     bool destroyed = false;
     JavaVM javaVm = nullptr;  // the invocation table; a JavaVM* points here
     JniExitHook exitHook = nullptr;
@@ -45,8 +46,14 @@ Thread* attachThread(DWORD id, bool daemon, bool program, std::string name);
 void startProgramThread(std::string name, std::function<void()> body);
 const JNINativeInterface_* nativeInterface();
 const JNIInvokeInterface_* invokeInterface();
+// DestroyJavaVM has seen the program's last non-daemon thread end: the VM
+// shuts down, as a real one runs its shutdown hooks.
+bool isShuttingDown();
 
 const std::string* property(std::string_view name);
+// With the property naming an event: writes heldKey=1 and waits until the
+// event is set.
+void holdUntilReleased(std::string_view holdProperty, std::string_view heldKey);
 long long propertyNumber(std::string_view name, long long fallback);
 
 // System.exit: the exit hook, then the end of the process with code.
