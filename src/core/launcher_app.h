@@ -111,7 +111,6 @@ private:
 
     // Hosting steps.
     void prepareEnvironment();
-    void addSystemPathToDllSearch();
     bool startSplash();
     // Ends the native splash's thread and drops its window; safe to call
     // when none is shown, and from the JVM thread.

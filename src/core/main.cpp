@@ -4,9 +4,11 @@
 #include "win/dll_loading.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // Before anything loads a DLL: a DLL planted in the current directory or
-    // in a folder of "Path" must never be loaded in its place.
-    zelt::restrictDllSearch();
+    // Before anything loads a DLL: a DLL planted in the current directory
+    // must never be loaded in its place. The system DLLs loaded later (the
+    // delay-loaded ones among them) are found in the system folder before
+    // any folder of "Path" is searched.
+    zelt::dropCurrentDirectoryFromDllSearch();
     int result = -1;
     {
         zelt::LauncherApp app;
