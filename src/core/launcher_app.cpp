@@ -27,6 +27,7 @@ LauncherApp::~LauncherApp() {
 }
 
 bool LauncherApp::init() {
+    takeHandOverMark();
     readCommandLine();
     if (!loadSettings()) return false;
     if (!setupSingleInstance()) return false;

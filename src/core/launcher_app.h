@@ -56,6 +56,8 @@ public:
 
 private:
     // Start-up steps.
+    // Notes whether a hand-over started this process, and removes the mark.
+    void takeHandOverMark();
     void readCommandLine();
     bool loadSettings();
     std::wstring readJrePath(const LayeredSettings& layered);
@@ -94,8 +96,10 @@ private:
     // when none is registered.
     std::wstring readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName, bool useOtherView);
     // Sets handOverToPair_ when a pair product exists and the chosen JVM
-    // library is built for another machine than this launcher.
+    // library is built for the pair's machine rather than this launcher's.
     void checkJvmMachine();
+    // The report's line on a runtime meant for the Pair Product.
+    std::wstring handOverText() const;
 
     // The start-up report (ZELT_DIAGNOSE).
     TextList reportHeading();
@@ -159,6 +163,9 @@ private:
     SingleInstance instance_;
     std::size_t jvmStackSize_ = 0;
     bool handOverToPair_ = false;
+    // This launcher was started by another one's hand-over: it never hands
+    // the launch on again, so that two launchers cannot pass it back and forth.
+    bool startedByHandOver_ = false;
     JniCreateJavaVmProc createJavaVm_ = nullptr;
     JniGetDefaultJavaVmInitArgsProc getDefaultJavaVmInitArgs_ = nullptr;
     JvmFindClassFromBootLoaderProc findClassFromBootLoader_ = nullptr;

@@ -155,7 +155,10 @@ std::optional<JreCandidate> LauncherApp::searchRegistry(bool useOtherView) {
     std::optional<JreCandidate> selected = !report_.enabled() && homesCanWait(registered, settings_.jvmType)
                                                ? pickRegisteredByName(registered, useOtherView, exists)
                                                : pickRegistered(registered, useOtherView, exists);
-    if (selected && useOtherView) handOverToPair_ = true;
+    if (selected && useOtherView) {
+        handOverToPair_ = !startedByHandOver_;
+        report_.note([&] { return handOverText(); });
+    }
     return selected;
 }
 
@@ -268,11 +271,20 @@ void LauncherApp::checkJvmMachine() {
     handOverToPair_ = false;
     if (settings_.pairProduct.empty()) return;
     const std::optional<std::uint16_t> machine = imageMachine(jvmLibraryPath_);
-    handOverToPair_ = machine && *machine != ownMachine;
+    const bool fitsPair = handsOverToPair(machine, imageMachine(settings_.pairProduct), ownMachine);
+    handOverToPair_ = fitsPair && !startedByHandOver_;
     report_.note([&] {
-        return handOverToPair_ ? std::wstring(L"    Built for another machine: the launch goes to the Pair Product.")
-                               : std::wstring(L"    Built for this launcher's machine (or not a PE image).");
+        if (fitsPair) return handOverText();
+        if (machine && *machine != ownMachine) {
+            return std::wstring(L"    Built for another machine than the Pair Product's too: the launch stays here.");
+        }
+        return std::wstring(L"    Built for this launcher's machine (or not a PE image).");
     });
+}
+
+std::wstring LauncherApp::handOverText() const {
+    return handOverToPair_ ? L"    The launch goes to the Pair Product."
+                           : L"    For the Pair Product, but a hand-over started this launcher: it hands over no more.";
 }
 
 }  // namespace zelt
