@@ -84,8 +84,12 @@ function(zelt_add_resources name)
     add_library(${name} OBJECT ${zelt_root}/res/zelt.rc)
     # The generated folder comes first: its zelt_version.rc is this launcher's.
     target_include_directories(${name} PRIVATE ${generated} ${zelt_root}/res)
-    set_property(TARGET ${name} APPEND PROPERTY OBJECT_DEPENDS
-        ${manifest} ${arg_ICON} ${generated}/zelt_version.rc
+    # The resource compiler reports no dependencies: a changed manifest (its
+    # execution level), icon, version record or settings file would otherwise
+    # never reach the exe. OBJECT_DEPENDS is a property of the source file in
+    # this folder, so every resource target here rebuilds for any of them.
+    set_property(SOURCE ${zelt_root}/res/zelt.rc APPEND PROPERTY OBJECT_DEPENDS
+        ${manifest} ${arg_ICON} ${generated}/zelt_version.rc ${generated}/zelt_build.rc.h
         ${zelt_root}/res/resource_ids.h ${settings_file})
 endfunction()
 
