@@ -5,6 +5,7 @@
 #include "jvm/error_messages.h"
 #include "resource_ids.h"
 #include "win/module_path.h"
+#include "win/token_elevation.h"
 #include "win/unique_handle.h"
 #include "win/string_table.h"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr int uncaughtExceptionExit = 1;
 
 }  // namespace
+
+LauncherApp::LauncherApp(bool asksForElevation)
+    : elevatedStart_(asksForElevation && processIsElevated()), report_(!elevatedStart_) {}
 
 LauncherApp::~LauncherApp() {
     closeNativeSplash();

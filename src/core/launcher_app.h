@@ -28,7 +28,9 @@ namespace zelt {
 
 class LauncherApp {
 public:
-    LauncherApp() = default;
+    // asksForElevation: this executable's manifest asks Windows for elevation
+    // (requireAdministrator or highestAvailable).
+    explicit LauncherApp(bool asksForElevation);
     LauncherApp(const LauncherApp&) = delete;
     LauncherApp& operator=(const LauncherApp&) = delete;
     ~LauncherApp();
@@ -53,6 +55,12 @@ public:
 
     const TextList& arguments() const { return arguments_; }
     const LauncherSettings& settings() const { return settings_; }
+    // An elevated start of a launcher built to ask for elevation. It trusts
+    // nothing that an unelevated process can write: ZELT_DIAGNOSE, the
+    // per-user settings file and the user's JAVA_HOME are not read, a pick
+    // in the dialog is remembered beside the executable, and the report is
+    // shown without a file association.
+    bool elevatedStart() const { return elevatedStart_; }
 
 private:
     // Start-up steps.
@@ -107,6 +115,8 @@ private:
     // Runs the search again with the report on and writes it; the report's
     // path, empty when it could not be written.
     std::wstring writeReportOnDemand();
+    // Writes the report on demand and shows it; true when it is shown.
+    bool showReportOnDemand(HWND owner);
 
     // Runs.
     int runPairProduct();
@@ -147,6 +157,7 @@ private:
     void showFormattedError(unsigned formatId, std::initializer_list<std::wstring_view> texts,
                             std::optional<std::int32_t> number = std::nullopt) const;
 
+    const bool elevatedStart_;
     Diagnostics report_;
     LauncherSettings settings_;
     // The settings file as read once by loadSettings; every later step asks

@@ -30,6 +30,8 @@ std::wstring pairProbe();
 // A launcher built with tests/scenario/builtin_settings.ini as its built-in
 // settings.
 std::wstring builtInSettingsLauncher();
+// The launcher built to ask for elevation (requireAdministrator).
+std::wstring elevatedLauncher();
 // The output folder of the example project (examples/hello) and its source
 // folder, both ending with '\\'.
 std::wstring exampleOutputFolder();
