@@ -82,14 +82,21 @@ function(zelt_add_resources name)
     endif()
     configure_file(${zelt_root}/res/zelt_build.rc.h.in ${generated}/zelt_build.rc.h @ONLY)
     add_library(${name} OBJECT ${zelt_root}/res/zelt.rc)
+    # The launcher that links these resources reads its execution level here.
+    set_target_properties(${name} PROPERTIES ZELT_EXECUTION_LEVEL "${arg_EXECUTION_LEVEL}")
     # The generated folder comes first: its zelt_version.rc is this launcher's.
     target_include_directories(${name} PRIVATE ${generated} ${zelt_root}/res)
-    set_property(TARGET ${name} APPEND PROPERTY OBJECT_DEPENDS
-        ${manifest} ${arg_ICON} ${generated}/zelt_version.rc
+    # The resource compiler reports no dependencies: a changed manifest (its
+    # execution level), icon, version record or settings file would otherwise
+    # never reach the exe. OBJECT_DEPENDS is a property of the source file in
+    # this folder, so every resource target here rebuilds for any of them.
+    set_property(SOURCE ${zelt_root}/res/zelt.rc APPEND PROPERTY OBJECT_DEPENDS
+        ${manifest} ${arg_ICON} ${generated}/zelt_version.rc ${generated}/zelt_build.rc.h
         ${zelt_root}/res/resource_ids.h ${settings_file})
 endfunction()
 
 # zelt_add_launcher(NAME OUTPUT_NAME RESOURCES)
+# RESOURCES is a target made by zelt_add_resources.
 function(zelt_add_launcher name output_name resources)
     zelt_source_dir(zelt_root)
     add_executable(${name} WIN32 ${zelt_root}/src/core/main.cpp)
@@ -108,4 +115,16 @@ function(zelt_add_launcher name output_name resources)
         target_link_options(${name} PRIVATE -Wl,--large-address-aware)
     endif()
     target_link_libraries(${name} PRIVATE zelt_shell ${resources})
+    # An elevated start of a launcher whose manifest asks for elevation trusts
+    # only what administrators can change; the launcher knows from the very
+    # value that wrote its manifest.
+    get_target_property(level ${resources} ZELT_EXECUTION_LEVEL)
+    if(NOT level)
+        message(FATAL_ERROR "zelt_add_launcher(${name}): ${resources} is no target of zelt_add_resources")
+    endif()
+    if(level STREQUAL "asInvoker")
+        target_compile_definitions(${name} PRIVATE ZELT_MANIFEST_ASKS_FOR_ELEVATION=0)
+    else()
+        target_compile_definitions(${name} PRIVATE ZELT_MANIFEST_ASKS_FOR_ELEVATION=1)
+    endif()
 endfunction()

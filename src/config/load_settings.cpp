@@ -51,7 +51,9 @@ bool LauncherApp::loadSettings() {
 
 std::wstring LauncherApp::readJrePath(const LayeredSettings& layered) {
     std::wstring jrePath;
-    const std::wstring perUser = settings_.isService ? std::wstring() : ownPerUserSettingsPath(false);
+    // The user can write the per-user file: an elevated start never reads it.
+    const std::wstring perUser =
+        settings_.isService || elevatedStart_ ? std::wstring() : ownPerUserSettingsPath(false);
     // A per-user file that exists wins, even when it lacks the key: it is
     // where the user's own pick of a runtime is remembered.
     if (!perUser.empty() && entryExists(perUser)) {

@@ -13,9 +13,10 @@ namespace zelt {
 
 class Diagnostics {
 public:
-    // Reads ZELT_DIAGNOSE: a file path, or "1" for the file beside the
-    // per-user settings file. Unset or empty, the report stays off.
-    Diagnostics();
+    // Reads ZELT_DIAGNOSE when readVariable is true: a file path, or "1" for
+    // the file beside the per-user settings file. Unset, empty or not read,
+    // the report stays off until restart.
+    explicit Diagnostics(bool readVariable);
 
     bool enabled() const { return enabled_; }
 
@@ -63,6 +64,13 @@ public:
     // False when it could not be written.
     bool write(const std::wstring& path) const;
 
+    // Writes the same into a new file of a random name beside
+    // perUserSettingsPath ("...\MyApp.ini" gives "...\MyApp-report-<16 hex
+    // digits>.txt"), created only if nothing of that name exists, so that
+    // nothing planted there (a file, a link) is followed or overwritten. Its
+    // path; empty when it could not be written.
+    std::wstring writeToNewFile(const std::wstring& perUserSettingsPath) const;
+
 private:
     // Cold and out of line, so that the text a note builds stays out of the
     // pages a launch without the report runs through.
@@ -75,6 +83,8 @@ private:
     void addTime(std::wstring_view name, std::chrono::steady_clock::time_point start);
     void add(std::wstring line) { lines_.push_back(std::move(line)); }
     void add(TextList lines);
+    // The report's text, with the phase times.
+    std::string text() const;
 
     bool enabled_ = false;
     std::wstring requested_;  // the value of ZELT_DIAGNOSE

@@ -5,6 +5,7 @@
 #include "jvm/error_messages.h"
 #include "resource_ids.h"
 #include "win/module_path.h"
+#include "win/token_elevation.h"
 #include "win/unique_handle.h"
 #include "win/string_table.h"
 
@@ -17,6 +18,9 @@ constexpr int uncaughtExceptionExit = 1;
 
 }  // namespace
 
+LauncherApp::LauncherApp(bool asksForElevation)
+    : elevatedStart_(asksForElevation && processIsElevated()), report_(!elevatedStart_) {}
+
 LauncherApp::~LauncherApp() {
     closeNativeSplash();
     // A windowed Java program keeps the process here until its last
@@ -27,6 +31,7 @@ LauncherApp::~LauncherApp() {
 }
 
 bool LauncherApp::init() {
+    takeHandOverMark();
     readCommandLine();
     if (!loadSettings()) return false;
     if (!setupSingleInstance()) return false;

@@ -28,7 +28,9 @@ namespace zelt {
 
 class LauncherApp {
 public:
-    LauncherApp() = default;
+    // asksForElevation: this executable's manifest asks Windows for elevation
+    // (requireAdministrator or highestAvailable).
+    explicit LauncherApp(bool asksForElevation);
     LauncherApp(const LauncherApp&) = delete;
     LauncherApp& operator=(const LauncherApp&) = delete;
     ~LauncherApp();
@@ -53,9 +55,17 @@ public:
 
     const TextList& arguments() const { return arguments_; }
     const LauncherSettings& settings() const { return settings_; }
+    // An elevated start of a launcher built to ask for elevation. It trusts
+    // nothing that an unelevated process can write: ZELT_DIAGNOSE, the
+    // per-user settings file and the user's JAVA_HOME are not read, a pick
+    // in the dialog is remembered beside the executable, and the report is
+    // shown without a file association.
+    bool elevatedStart() const { return elevatedStart_; }
 
 private:
     // Start-up steps.
+    // Notes whether a hand-over started this process, and removes the mark.
+    void takeHandOverMark();
     void readCommandLine();
     bool loadSettings();
     std::wstring readJrePath(const LayeredSettings& layered);
@@ -94,8 +104,10 @@ private:
     // when none is registered.
     std::wstring readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName, bool useOtherView);
     // Sets handOverToPair_ when a pair product exists and the chosen JVM
-    // library is built for another machine than this launcher.
+    // library is built for the pair's machine rather than this launcher's.
     void checkJvmMachine();
+    // The report's line on a runtime meant for the Pair Product.
+    std::wstring handOverText() const;
 
     // The start-up report (ZELT_DIAGNOSE).
     TextList reportHeading();
@@ -106,6 +118,8 @@ private:
     // Runs the search again with the report on and writes it; the report's
     // path, empty when it could not be written.
     std::wstring writeReportOnDemand();
+    // Writes the report on demand and shows it; true when it is shown.
+    bool showReportOnDemand(HWND owner);
 
     // Runs.
     int runPairProduct();
@@ -114,7 +128,6 @@ private:
 
     // Hosting steps.
     void prepareEnvironment();
-    void addSystemPathToDllSearch();
     bool startSplash();
     // Ends the native splash's thread and drops its window; safe to call
     // when none is shown, and from the JVM thread.
@@ -147,6 +160,7 @@ private:
     void showFormattedError(unsigned formatId, std::initializer_list<std::wstring_view> texts,
                             std::optional<std::int32_t> number = std::nullopt) const;
 
+    const bool elevatedStart_;
     Diagnostics report_;
     LauncherSettings settings_;
     // The settings file as read once by loadSettings; every later step asks
@@ -163,6 +177,9 @@ private:
     SingleInstance instance_;
     std::size_t jvmStackSize_ = 0;
     bool handOverToPair_ = false;
+    // This launcher was started by another one's hand-over: it never hands
+    // the launch on again, so that two launchers cannot pass it back and forth.
+    bool startedByHandOver_ = false;
     JniCreateJavaVmProc createJavaVm_ = nullptr;
     JniGetDefaultJavaVmInitArgsProc getDefaultJavaVmInitArgs_ = nullptr;
     JvmFindClassFromBootLoaderProc findClassFromBootLoader_ = nullptr;

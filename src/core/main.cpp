@@ -3,13 +3,23 @@
 #include "core/launcher_app.h"
 #include "win/dll_loading.h"
 
+namespace {
+
+// Whether this executable's manifest asks Windows for elevation: the build
+// defines it from the execution level that wrote the manifest.
+constexpr bool manifestAsksForElevation = ZELT_MANIFEST_ASKS_FOR_ELEVATION != 0;
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // Before anything loads a DLL: a DLL planted in the current directory or
-    // in a folder of "Path" must never be loaded in its place.
-    zelt::restrictDllSearch();
+    // Before anything loads a DLL: a DLL planted in the current directory
+    // must never be loaded in its place. The system DLLs loaded later (the
+    // delay-loaded ones among them) are found in the system folder before
+    // any folder of "Path" is searched.
+    zelt::dropCurrentDirectoryFromDllSearch();
     int result = -1;
     {
-        zelt::LauncherApp app;
+        zelt::LauncherApp app(manifestAsksForElevation);
         // Locale-dependent work on this thread follows the system's locale,
         // whatever locale the process started with. (Narrow texts for the VM
         // use the process's ANSI code page regardless.)

@@ -1,17 +1,33 @@
 // The hand-over run: a runtime that this launcher's processor cannot load is
 // left to the paired launcher built for the other one.
+#include "config/environment_expansion.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
 #include "win/string_table.h"
 #include "win/unique_handle.h"
 
 namespace zelt {
+namespace {
+
+// Set for the paired launcher that a hand-over starts.
+constexpr wchar_t handOverMark[] = L"ZELT_HANDED_OVER";
+
+}  // namespace
+
+void LauncherApp::takeHandOverMark() {
+    startedByHandOver_ = environmentVariable(handOverMark).has_value();
+    // The Java program and what it starts must not inherit it.
+    SetEnvironmentVariableW(handOverMark, nullptr);
+}
 
 int LauncherApp::runPairProduct() {
     // The command line goes over unchanged, program name included: the
     // paired launcher drops that name itself and so sees exactly our
     // arguments. CreateProcessW may write into it, hence the copy.
     std::wstring commandLine = GetCommandLineW();
+    // Nothing of this process runs after the hand-over, so its own
+    // environment carries the mark to the pair.
+    SetEnvironmentVariableW(handOverMark, L"1");
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};

@@ -5,6 +5,7 @@
 #include "core/launcher_app.h"
 #include "core/report_text.h"
 #include "win/directory_search.h"
+#include "win/shell_open.h"
 
 namespace zelt {
 namespace {
@@ -25,9 +26,12 @@ TextList LauncherApp::reportHeading() {
     std::wstring settingsFile;
     executablePath(executable);
     settingsFilePath(settingsFile);
-    const std::wstring perUser = settings_.isService ? std::wstring() : ownPerUserSettingsPath(false);
+    const std::wstring perUser =
+        settings_.isService || elevatedStart_ ? std::wstring() : ownPerUserSettingsPath(false);
     std::wstring perUserLine = L"Per-user settings file: " + settingText(perUser);
-    if (!perUser.empty()) {
+    if (elevatedStart_) {
+        perUserLine = L"Per-user settings file: not read by an elevated start";
+    } else if (!perUser.empty()) {
         perUserLine += entryExists(perUser) ? L" (present: its JRE Path is the one used)" : L" (not present)";
     }
     TextList heading = {
@@ -42,7 +46,10 @@ TextList LauncherApp::reportHeading() {
 }
 
 void LauncherApp::writeReport() {
-    if (report_.enabled()) report_.write(report_.reportPath(ownPerUserSettingsPath(false)));
+    // An elevated start writes the report only when the user asks for it,
+    // into a file of its own; a Details click turns the report on, and the
+    // launch may go on from there.
+    if (report_.enabled() && !elevatedStart_) report_.write(report_.reportPath(ownPerUserSettingsPath(false)));
 }
 
 void LauncherApp::writeWaitingReport() {
@@ -62,8 +69,20 @@ std::wstring LauncherApp::writeReportOnDemand() {
     searchRuntime();
     jvmLibraryPath_ = library;
     handOverToPair_ = handOver;
-    const std::wstring path = report_.reportPath(ownPerUserSettingsPath(false));
+    const std::wstring perUser = ownPerUserSettingsPath(false);
+    // The per-user folder is the user's to fill: an elevated start writes
+    // only a file of its own there.
+    if (elevatedStart_) return report_.writeToNewFile(perUser);
+    const std::wstring path = report_.reportPath(perUser);
     return report_.write(path) ? path : std::wstring();
+}
+
+bool LauncherApp::showReportOnDemand(HWND owner) {
+    const std::wstring path = writeReportOnDemand();
+    if (path.empty()) return false;
+    // A file association is the user's to change; an elevated start must not
+    // let it decide what runs with its rights.
+    return elevatedStart_ ? openInSystemNotepad(path) : openWithShell(owner, path);
 }
 
 }  // namespace zelt

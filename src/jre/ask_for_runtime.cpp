@@ -23,13 +23,14 @@ void writeJrePath(const std::wstring& file, const std::wstring& folder) {
     SettingsFile(file).writeString(runtimeSection, jrePathKey, folder);
 }
 
-// A service has no user of its own to remember the folder for, so it goes into
-// the settings files; anyone else keeps it in the per-user files.
+// A service has no user of its own to remember the folder for, and an elevated
+// start reads no per-user file, so for both it goes into the settings files;
+// anyone else keeps it in the per-user files.
 void rememberRuntimeFolder(LauncherApp& app, const std::wstring& folder) {
     std::wstring settingsFile;
     if (!app.settingsFilePath(settingsFile)) return;
     const LauncherSettings& settings = app.settings();
-    if (settings.isService) {
+    if (settings.isService || app.elevatedStart()) {
         writeJrePath(settingsFile, folder);
         std::wstring pairFile;
         if (pairSettingsFilePath(settings.pairProduct, pairFile)) writeJrePath(pairFile, folder);
@@ -45,7 +46,7 @@ bool LauncherApp::askForRuntime() {
     const unsigned format = settings_.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
     const std::wstring required = settings_.versionRange.describe(loadStringTableText);
     RuntimeNotFoundDialog dialog(formatMessage(loadStringTableText(format), {required}), settings_.jvmType,
-                                 [this] { return writeReportOnDemand(); });
+                                 [this](HWND owner) { return showReportOnDemand(owner); });
     if (dialog.show(GetActiveWindow()) != IDOK) return false;
 
     jvmLibraryPath_ = dialog.chosenLibrary();

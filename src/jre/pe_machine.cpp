@@ -23,4 +23,9 @@ std::optional<std::uint16_t> peMachine(const unsigned char* data, std::size_t si
     return static_cast<std::uint16_t>(readLittleEndian(data + ntOffset + 4, 2));
 }
 
+bool handsOverToPair(std::optional<std::uint16_t> library, std::optional<std::uint16_t> pair, std::uint16_t own) {
+    if (!library || *library == own) return false;
+    return !pair || *pair == *library;
+}
+
 }  // namespace zelt

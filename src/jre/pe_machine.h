@@ -12,5 +12,14 @@ std::optional<std::uint16_t> peMachine(const unsigned char* data, std::size_t si
 
 inline constexpr std::uint16_t machineI386 = 0x014C;
 inline constexpr std::uint16_t machineAmd64 = 0x8664;
+inline constexpr std::uint16_t machineArm64 = 0xAA64;
+
+// Whether a JVM library built for `library` goes to the paired launcher built
+// for `pair` rather than to this launcher, built for `own`: only a library of
+// another machine than this launcher's, and only to a pair of that machine,
+// so that two launchers never hand a runtime back and forth. A library whose
+// header cannot be read stays here; a pair whose header cannot be read is
+// started all the same, and its start then tells what is wrong with it.
+bool handsOverToPair(std::optional<std::uint16_t> library, std::optional<std::uint16_t> pair, std::uint16_t own);
 
 }  // namespace zelt

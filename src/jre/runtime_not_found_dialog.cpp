@@ -56,7 +56,7 @@ int RuntimeNotFoundDialog::show(HWND owner) {
 
 bool RuntimeNotFoundDialog::onInit() {
     makeHyperlink(item(IDC_DOWNLOAD_LINK));
-    makeHyperlink(item(IDC_DETAILS_LINK), writeReport_);
+    makeHyperlink(item(IDC_DETAILS_LINK), showReport_);
     setItemText(IDC_MESSAGE, message_);
     // A dialog template can only name icons of its own module, not a system one.
     SendMessageW(item(IDC_ERROR_ICON), STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_ERROR)), 0);

@@ -15,10 +15,10 @@ namespace zelt {
 
 class RuntimeNotFoundDialog : public Dialog {
 public:
-    // writeReport writes the start-up report and returns its path, which the
-    // "Details" link opens.
-    RuntimeNotFoundDialog(std::wstring message, JvmType jvmType, LinkTarget writeReport)
-        : message_(std::move(message)), jvmType_(jvmType), writeReport_(std::move(writeReport)) {}
+    // showReport is what the "Details" link does: write the start-up report
+    // and show it.
+    RuntimeNotFoundDialog(std::wstring message, JvmType jvmType, LinkAction showReport)
+        : message_(std::move(message)), jvmType_(jvmType), showReport_(std::move(showReport)) {}
 
     // Shows the dialog of this executable's resources modally. IDOK after OK,
     // IDCANCEL after Cancel, Esc or the close box, and also when the dialog
@@ -39,7 +39,7 @@ private:
 
     std::wstring message_;
     JvmType jvmType_;
-    LinkTarget writeReport_;
+    LinkAction showReport_;
     std::wstring chosenFolder_;
     std::wstring chosenLibrary_;
 };

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "config/environment_expansion.h"
+#include "config/reference_expansion.h"
 #include "core/report_text.h"
 #include "core/launcher_app.h"
 #include "jre/candidate_order.h"
@@ -35,6 +36,7 @@ constexpr std::wstring_view otherViewName = L"64-bit";
 constexpr std::wstring_view javaLibraryMarker = L"bin\\java.dll";
 constexpr std::wstring_view compilerMarker = L"bin\\javac.exe";
 constexpr std::wstring_view releaseFile = L"release";
+constexpr wchar_t machineEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 REGSAM registryView(bool useOtherView) { return useOtherView ? otherRegistryView : 0; }
 
@@ -62,6 +64,20 @@ std::vector<RegisteredNames> registeredNames(const LauncherSettings& settings, b
         registered.push_back(std::move(names));
     }
     return registered;
+}
+
+// JAVA_HOME as the machine sets it, which only administrators can change;
+// an expandable value takes its references from the machine's variables too,
+// never from the user's. Nothing when the machine sets none.
+std::optional<std::wstring> machineJavaHome() {
+    RegKey environment;
+    if (!environment.open(HKEY_LOCAL_MACHINE, machineEnvironmentKey, 0)) return std::nullopt;
+    bool expandable = false;
+    const std::optional<std::wstring> value = environment.readString(L"JAVA_HOME", expandable);
+    if (!value || !expandable) return value;
+    return expandReferences(*value, [&environment](std::wstring_view name) {
+        return environment.readString(std::wstring(name).c_str());
+    });
 }
 
 std::wstring presence(const std::wstring& path, bool exists) {
@@ -155,7 +171,10 @@ std::optional<JreCandidate> LauncherApp::searchRegistry(bool useOtherView) {
     std::optional<JreCandidate> selected = !report_.enabled() && homesCanWait(registered, settings_.jvmType)
                                                ? pickRegisteredByName(registered, useOtherView, exists)
                                                : pickRegistered(registered, useOtherView, exists);
-    if (selected && useOtherView) handOverToPair_ = true;
+    if (selected && useOtherView) {
+        handOverToPair_ = !startedByHandOver_;
+        report_.note([&] { return handOverText(); });
+    }
     return selected;
 }
 
@@ -253,9 +272,14 @@ std::wstring LauncherApp::readRegisteredHome(const RegistryRuntimeKey& key, cons
 
 bool LauncherApp::tryJavaHome() {
     const std::wstring reference = L"%JAVA_HOME%";
-    const std::wstring javaHome = expandedEnvironment(reference);
+    // The user's environment is the user's to change; an elevated start takes
+    // the machine's own value.
+    const std::wstring javaHome = elevatedStart_ ? machineJavaHome().value_or(L"") : expandedEnvironment(reference);
     const bool isSet = !javaHome.empty() && javaHome != reference;
-    report_.note([&] { return L"4. JAVA_HOME: " + (isSet ? javaHome : std::wstring(L"(not set)")); });
+    report_.note([&] {
+        return std::wstring(elevatedStart_ ? L"4. JAVA_HOME of the machine (an elevated start): " : L"4. JAVA_HOME: ") +
+               (isSet ? javaHome : std::wstring(L"(not set)"));
+    });
     if (!isSet) return false;
     const std::wstring home = withTrailingBackslash(javaHome);
     const std::wstring marker = home + std::wstring(javaLibraryMarker);
@@ -268,11 +292,20 @@ void LauncherApp::checkJvmMachine() {
     handOverToPair_ = false;
     if (settings_.pairProduct.empty()) return;
     const std::optional<std::uint16_t> machine = imageMachine(jvmLibraryPath_);
-    handOverToPair_ = machine && *machine != ownMachine;
+    const bool fitsPair = handsOverToPair(machine, imageMachine(settings_.pairProduct), ownMachine);
+    handOverToPair_ = fitsPair && !startedByHandOver_;
     report_.note([&] {
-        return handOverToPair_ ? std::wstring(L"    Built for another machine: the launch goes to the Pair Product.")
-                               : std::wstring(L"    Built for this launcher's machine (or not a PE image).");
+        if (fitsPair) return handOverText();
+        if (machine && *machine != ownMachine) {
+            return std::wstring(L"    Built for another machine than the Pair Product's too: the launch stays here.");
+        }
+        return std::wstring(L"    Built for this launcher's machine (or not a PE image).");
     });
+}
+
+std::wstring LauncherApp::handOverText() const {
+    return handOverToPair_ ? L"    The launch goes to the Pair Product."
+                           : L"    For the Pair Product, but a hand-over started this launcher: it hands over no more.";
 }
 
 }  // namespace zelt

@@ -31,9 +31,27 @@ std::wstring composeLibraryPath(std::wstring_view libraryPath, std::wstring_view
     return composed;
 }
 
-std::wstring composeSearchPath(std::wstring_view systemPath, std::wstring_view runtimeBinFolder) {
-    std::wstring composed = withSeparator(systemPath);
-    composed.append(L"%Path%;");
+std::wstring absoluteSearchFolders(std::wstring_view systemPath, std::wstring_view launcherFolder) {
+    if (launcherFolder.empty()) return std::wstring(systemPath);
+    std::wstring result;
+    result.reserve(systemPath.size());
+    for (std::size_t start = 0; start <= systemPath.size();) {
+        std::size_t end = systemPath.find(L';', start);
+        if (end == std::wstring_view::npos) end = systemPath.size();
+        const std::wstring_view folder = systemPath.substr(start, end - start);
+        if (!folder.empty() && !isAbsolutePath(folder)) result.append(launcherFolder);
+        result.append(folder);
+        if (end < systemPath.size()) result.push_back(L';');
+        start = end + 1;
+    }
+    return result;
+}
+
+std::wstring composeSearchPath(std::wstring_view systemFolders, std::wstring_view oldSearchPath,
+                               std::wstring_view runtimeBinFolder) {
+    std::wstring composed = withSeparator(systemFolders);
+    composed.append(oldSearchPath);
+    composed.push_back(L';');
     composed.append(runtimeBinFolder);
     return composed;
 }

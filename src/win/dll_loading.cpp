@@ -1,11 +1,18 @@
 #include "win/dll_loading.h"
 
+#include "win/system_folder.h"
+
 namespace zelt {
 
-void restrictDllSearch() {
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-    // Also for loads that name their own search order.
-    SetDllDirectoryW(L"");
+void dropCurrentDirectoryFromDllSearch() {
+    // Not SetDefaultDllDirectories: it would govern the Java program's loads
+    // too, and a JNI library whose DLLs lie on "Path" would no longer load.
+    // The DLL folder takes the current directory's place in the search order;
+    // the system folder, searched anyway, adds nothing there. (An empty text
+    // does the same on Windows, and is the fallback, but Wine then keeps the
+    // current directory.) Started processes inherit the setting.
+    const std::wstring system = systemFolder();
+    SetDllDirectoryW(system.c_str());
 }
 
 void addDllFolder(const std::wstring& folder) {

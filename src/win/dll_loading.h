@@ -5,18 +5,19 @@
 
 namespace zelt {
 
-// Takes the current directory and "Path" out of the DLL search of the whole
-// process: every later load, the delay-loaded system DLLs and the runtime's
-// own dependencies included, searches the application folder, the system
-// folder and the folders added with addDllFolder only. Call it first thing.
-void restrictDllSearch();
+// Takes the current directory out of the standard DLL search order of the
+// process; call it first thing. "Path" stays in it: the Java program's native
+// libraries (System.load, System.loadLibrary) and the DLLs they import are
+// found as under java. The launcher's own loads name their folders below.
+void dropCurrentDirectoryFromDllSearch();
 
-// Adds an absolute folder to the process's DLL search for good; anything
-// else is passed over.
+// Adds an absolute folder to the folders that loads with
+// LOAD_LIBRARY_SEARCH_DEFAULT_DIRS search, for good; anything else is passed
+// over.
 void addDllFolder(const std::wstring& folder);
 
 // Loads a library whose own dependencies lie in dependencyFolder: that folder
-// joins the process's DLL search path for good, and the library is loaded
+// joins the added folders for good, and the library is loaded
 // with LOAD_LIBRARY_SEARCH_DEFAULT_DIRS (application folder, system folder,
 // added folders) rather than the unsafe legacy search order. The library is
 // never unloaded. Null with the Windows error code on failure.

@@ -1,7 +1,6 @@
 #include "win/hyperlink.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "win/dialog.h"
 #include "win/gdi_objects.h"
 #include "win/reg_key.h"
+#include "win/shell_open.h"
 
 namespace zelt {
 
@@ -86,7 +86,7 @@ struct Link {
     HWND tooltip = nullptr;
     bool visited = false;
     bool pressed = false;
-    LinkTarget target;  // empty: the control's text is the address
+    LinkAction action;  // empty: the control's text is an address to open
 };
 
 // The control's font with an underline; null when none could be made, and
@@ -171,24 +171,21 @@ void paint(HWND control, const Link& link) {
     EndPaint(control, &ps);
 }
 
-// The address of the link; nothing when making it failed, since no exception
-// may leave the window procedure.
-std::wstring addressOf(HWND control, const Link& link) {
-    if (!link.target) return windowText(control);
+// Runs the link's action, or opens its address; false when nothing was
+// shown. No exception may leave the window procedure.
+bool follow(HWND control, const Link& link) {
+    const HWND owner = GetParent(control);
+    if (!link.action) return openWithShell(owner, windowText(control));
     try {
-        return link.target();
+        return link.action(owner);
     } catch (...) {
-        return {};
+        return false;
     }
 }
 
 void open(HWND control, Link& link) {
-    const std::wstring address = addressOf(control, link);
-    if (address.empty()) return;
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(GetParent(control), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    // Above 32 means the shell took it; a failure is not the launcher's to report.
-    if (result > 32 && !link.visited) {
+    // A failure is not the launcher's to report.
+    if (follow(control, link) && !link.visited) {
         link.visited = true;
         InvalidateRect(control, nullptr, TRUE);
     }
@@ -252,12 +249,12 @@ LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-bool makeHyperlink(HWND control) { return makeHyperlink(control, LinkTarget()); }
+bool makeHyperlink(HWND control) { return makeHyperlink(control, LinkAction()); }
 
-bool makeHyperlink(HWND control, LinkTarget target) {
+bool makeHyperlink(HWND control, LinkAction action) {
     if (control == nullptr) return false;
     auto link = std::make_unique<Link>();
-    link->target = std::move(target);
+    link->action = std::move(action);
     link->font = underlinedFont(control);
     link->colours = userLinkColours();
     if (!SetWindowSubclass(control, &linkProcedure, subclassId, reinterpret_cast<DWORD_PTR>(link.get()))) return false;

@@ -20,11 +20,12 @@ namespace zelt {
 // control could not be subclassed; it then stays a plain text.
 bool makeHyperlink(HWND control);
 
-// The address a link opens, made when it is clicked; empty opens nothing.
-using LinkTarget = std::function<std::wstring()>;
+// What a click on a link does, given the window the link lies in; true when
+// it showed something, which marks the link visited.
+using LinkAction = std::function<bool(HWND owner)>;
 
-// A link whose text is not its address: a click opens what target returns
-// (a file written on demand, for instance); the tooltip shows the text.
-bool makeHyperlink(HWND control, LinkTarget target);
+// A link whose text is not an address: a click runs action (writes a file
+// and shows it, for instance); the tooltip shows the text.
+bool makeHyperlink(HWND control, LinkAction action);
 
 }  // namespace zelt

@@ -39,6 +39,11 @@ TextList RegKey::subkeyNames() const {
 }
 
 std::optional<std::wstring> RegKey::readString(const wchar_t* name) const {
+    bool expandable = false;
+    return readString(name, expandable);
+}
+
+std::optional<std::wstring> RegKey::readString(const wchar_t* name, bool& expandable) const {
     if (key_ == nullptr) return std::nullopt;
     // Most values fit a path-sized buffer at the first call; a longer one
     // reports its size and is read again.
@@ -57,6 +62,7 @@ std::optional<std::wstring> RegKey::readString(const wchar_t* name) const {
         value.resize(size / sizeof(wchar_t));
         const size_t end = value.find(L'\0');
         if (end != std::wstring::npos) value.resize(end);
+        expandable = type == REG_EXPAND_SZ;
         return value;
     }
     return std::nullopt;

@@ -32,6 +32,8 @@ public:
     // A REG_SZ or REG_EXPAND_SZ value (not expanded), terminated safely even
     // when stored without its NUL. Nothing when missing or of another type.
     std::optional<std::wstring> readString(const wchar_t* name) const;
+    // The same, and whether it is a REG_EXPAND_SZ value (set only on success).
+    std::optional<std::wstring> readString(const wchar_t* name, bool& expandable) const;
 
 private:
     HKEY key_ = nullptr;

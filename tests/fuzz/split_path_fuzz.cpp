@@ -1,6 +1,6 @@
 // Paths cut into the folders that parent-folder creation walks, and the
-// path rules of the class path, the runtime folders and the runtime's splash
-// library.
+// path rules of the class path, the runtime folders, the runtime's splash
+// library and the "System Path" folders.
 #include "config/split_path.h"
 #include "core/text.h"
 #include "fuzz_support.h"
@@ -61,6 +61,29 @@ void checkFolders(std::wstring_view path) {
                 "the splash library in the runtime's bin folder");
 }
 
+// "System Path" folders made absolute beside the launcher: the same entries,
+// each absolute or empty, and the absolute ones unchanged.
+void checkSearchFolders(std::wstring_view systemPath) {
+    const std::wstring folders = absoluteSearchFolders(systemPath, L"C:\\App\\");
+    const auto entries = [](std::wstring_view text) {
+        TextList list;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find(L';', start);
+            list.emplace_back(text.substr(start, end == std::wstring_view::npos ? end : end - start));
+            if (end == std::wstring_view::npos) return list;
+            start = end + 1;
+        }
+    };
+    const TextList before = entries(systemPath);
+    const TextList after = entries(folders);
+    fuzz::check(before.size() == after.size(), "as many entries as before");
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        fuzz::check(after[i].empty() == before[i].empty(), "empty entries stay empty");
+        fuzz::check(after[i].empty() || isAbsolutePath(after[i]), "every folder absolute");
+        fuzz::check(!isAbsolutePath(before[i]) || after[i] == before[i], "absolute folders unchanged");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSplit(path);
     checkResolution(path);
     checkFolders(path);
+    checkSearchFolders(path);
     return 0;
 }

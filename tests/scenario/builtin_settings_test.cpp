@@ -63,8 +63,9 @@ TEST_F(BuiltInSettingsTest, TheFileWinsAndItsPlusSectionsExtendTheBuiltInValues)
     EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"from-file"}));
 }
 
-// The execution level is a build setting: this launcher was built with
-// asInvoker, the default launcher keeps asking for administrator rights.
+// The execution level is a build setting: the default launcher and this one
+// ask for the invoker's rights, the one built once more for elevated starts
+// for administrator rights.
 TEST(ExecutionLevel, TheManifestAsksForTheLevelOfTheBuild) {
     const auto manifestOf = [](const std::wstring& exe) {
         const HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -78,7 +79,8 @@ TEST(ExecutionLevel, TheManifestAsksForTheLevelOfTheBuild) {
         return text;
     };
     EXPECT_NE(manifestOf(builtInSettingsLauncher()).find("level=\"asInvoker\""), std::string::npos);
-    EXPECT_NE(manifestOf(launcherPath()).find("level=\"requireAdministrator\""), std::string::npos);
+    EXPECT_NE(manifestOf(launcherPath()).find("level=\"asInvoker\""), std::string::npos);
+    EXPECT_NE(manifestOf(elevatedLauncher()).find("level=\"requireAdministrator\""), std::string::npos);
 }
 
 }  // namespace

@@ -123,24 +123,42 @@ TEST_F(LaunchOutcomeTest, TheJvmThreadGetsTheStackItAskedForOrTheUserIsTold) {
     EXPECT_FALSE(app.report().has("main.class"));
 }
 
-// Neither the current directory nor the inherited "Path" supplies DLLs to the
-// process; the folders of "System Path" still do, for the Java program.
-TEST_F(LaunchOutcomeTest, DllsComeFromSafeFoldersOnly) {
-    const std::wstring probe = testJavaDll();
-    app.folder().copyFile(probe, L"cwd\\zelt_probe_cwd.dll");
-    app.folder().copyFile(probe, L"inherited\\zelt_probe_env.dll");
-    app.folder().copyFile(probe, L"native\\zelt_probe_path.dll");
-    app.folder().writeIni(launchIni("rt", "zelt.test.Report",
-                                    "-Dzelt.test.loadLibrary=zelt_probe_cwd.dll,zelt_probe_env.dll,zelt_probe_path.dll",
-                                    "app.jar", "System Path=" + toUtf8(app.folder().path(L"native")) + "\r\n"));
+// A Java program's native library, loaded by its full path as System.load
+// does, finds the DLLs it imports as it would under java: in a folder of the
+// inherited "Path" or of "System Path" (a relative one beside the executable,
+// whatever the current directory). The current directory is never searched.
+TEST_F(LaunchOutcomeTest, NativeLibrariesFindTheirDependenciesAsUnderJava) {
+    const std::wstring library = app.folder().path(L"native\\zelt_native.dll");
+    app.folder().copyFile(testNativeLibrary(), L"native\\zelt_native.dll");
+    app.folder().copyFile(testJavaDll(), L"cwd\\zelt_probe_cwd.dll");
     const std::wstring oldPath = _wgetenv(L"PATH") ? _wgetenv(L"PATH") : L"";
-    const JavaRun run = app.run({.setEnvironment = {{L"PATH", app.folder().path(L"inherited") + L";" + oldPath}},
-                                 .workingDirectory = app.folder().path(L"cwd")});
-    ASSERT_EQ(run.exitCode, 0u);
-    ASSERT_TRUE(run.report.has("load.zelt_probe_cwd.dll"));
-    EXPECT_FALSE(run.report.flag("load.zelt_probe_cwd.dll"));
-    EXPECT_FALSE(run.report.flag("load.zelt_probe_env.dll"));
-    EXPECT_TRUE(run.report.flag("load.zelt_probe_path.dll"));
+    const struct {
+        const char* name;
+        const wchar_t* dependencyFolder;
+        bool onInheritedPath;
+        std::string systemPath;
+    } cases[] = {
+        {"a folder of the inherited Path", L"inherited", true, ""},
+        {"an absolute System Path folder", L"absolute", false, toUtf8(app.folder().path(L"absolute"))},
+        {"a relative System Path folder", L"relative", false, "relative"},
+        {"a relative System Path folder among others", L"relative", false, "missing;relative\\;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeTree(app.folder().path(c.dependencyFolder));
+        app.folder().copyFile(testNativeDependency(), std::wstring(c.dependencyFolder) + L"\\zelt_native_dep.dll");
+        app.folder().writeIni(launchIni("rt", "zelt.test.Report",
+                                        "-Dzelt.test.loadLibrary=" + toUtf8(library) + ",zelt_probe_cwd.dll", "app.jar",
+                                        "System Path=" + c.systemPath + "\r\n"));
+        LaunchOptions options{.workingDirectory = app.folder().path(L"cwd")};
+        if (c.onInheritedPath) options.setEnvironment = {{L"PATH", app.folder().path(L"inherited") + L";" + oldPath}};
+        const JavaRun run = app.run(options);
+        ASSERT_EQ(run.exitCode, 0u);
+        EXPECT_TRUE(run.report.flag("load." + toUtf8(library)));
+        ASSERT_TRUE(run.report.has("load.zelt_probe_cwd.dll"));
+        EXPECT_FALSE(run.report.flag("load.zelt_probe_cwd.dll"));
+        removeTree(app.folder().path(c.dependencyFolder));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The hand-over to a paired launcher: zelt64.exe with a 32-bit JVM library
 // (the i686 test runtime) starts its "Pair Product", here a small program
-// that records how it was started.
+// that records how it was started. Only x86_64 programs run here, so the
+// runtime is one registered in the 32-bit registry view, which is handed to
+// the pair whatever the pair is built for.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "harness.h"
 #include "java_app.h"
@@ -11,22 +15,28 @@ namespace {
 
 constexpr std::int32_t failedLaunch = -1;
 constexpr wchar_t holdEvent[] = L"zelt-scenario-pair-hold";
+constexpr wchar_t javaSoftJre[] = L"Software\\JavaSoft\\JRE";
+constexpr RegistryView otherView = RegistryView::Bits32;
+
+std::wstring testJvm32DllChecked() {
+    const auto dll = testJvm32Dll();
+    if (GetFileAttributesW(dll.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ADD_FAILURE() << "no i686 test runtime at " << toUtf8(dll) << ": build the win32 preset first";
+    }
+    return dll;
+}
 
 class PairHandOverTest : public ::testing::Test {
 protected:
-    PairHandOverTest() {
-        const auto dll = testJvm32Dll();
-        if (GetFileAttributesW(dll.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            ADD_FAILURE() << "no i686 test runtime at " << toUtf8(dll) << ": build the win32 preset first";
-        }
-        app.installRuntime(L"rt", serverJvm, dll);
+    PairHandOverTest() : registered(javaSoftJre, otherView) {
+        registered.setString(L"1.8.0_291", L"JavaHome", app.installRuntime(L"rt", serverJvm, testJvm32DllChecked()));
         app.folder().writeFile(L"app.jar", "PK");
         app.folder().copyFile(pairProbe(), L"Pair\\MyApp32.exe");
     }
 
     void writeIni(std::string_view application) {
         app.folder().writeIni(
-            "[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
+            "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nMaximum Version=any\r\n"
             "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nPair Product=" +
             toUtf8(app.folder().path(L"Pair\\MyApp32.exe")) + "\r\n" + std::string(application) + "\r\n");
     }
@@ -47,6 +57,7 @@ protected:
     }
 
     JavaApp app;
+    ScopedRegistryKey registered;
 };
 
 TEST_F(PairHandOverTest, ThePairGetsTheCommandLineUnchangedAndItsExitCodeIsReturned) {
@@ -78,7 +89,7 @@ TEST_F(PairHandOverTest, WithoutPairReturnCodeTheLauncherEndsAtOnce) {
 // twin beside the executable, whatever the current folder.
 TEST_F(PairHandOverTest, ARelativePairIsTheOneBesideTheExecutable) {
     app.folder().writeIni(
-        "[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
+        "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nMaximum Version=any\r\n"
         "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nPair Product=Pair\\MyApp32.exe\r\n"
         "Pair Return Code=yes\r\n");
     LaunchOptions launch = options(L"x", L"5");
@@ -128,6 +139,141 @@ TEST_F(PairHandOverTest, SecondStartsOfAWaitingPrimaryEndWithItsExitCode) {
     EXPECT_EQ(third.waitForExitSigned(), 9);
     EXPECT_EQ(pairReport().values("commandLine").size(), 1u) << "second starts are not handed over";
     CloseHandle(hold);
+}
+
+// What a launch that may go to the pair ends with: every message box it
+// showed (answered with OK), its exit code and how many processes ran.
+struct PairOutcome {
+    std::vector<std::wstring> messages;
+    std::optional<std::int32_t> exitCode;
+    DWORD processes = 0;
+};
+
+// Whether the launch goes to the Pair Product when the runtime comes from
+// "JRE Path", JAVA_HOME or the dialog's pick: only when its JVM library is
+// built for the pair's machine. An i386 pair cannot run here, so a hand-over
+// shows as the message that the pair could not be started.
+class PairDecisionTest : public ::testing::Test {
+protected:
+    enum class Source { JrePath, JavaHome, DialogPick };
+
+    PairDecisionTest() {
+        app.folder().writeFile(L"app.jar", "PK");
+        std::string probe = *readBytes(pairProbe());
+        app.folder().writeFile(L"Pair\\MyApp64.exe", probe);
+        app.folder().writeFile(L"Pair\\MyApp32.exe", withMachine(probe, 0x014C));
+        std::string jvm = *readBytes(testJvmDll());
+        app.installRuntime(L"i386", serverJvm, testJvm32DllChecked());
+        app.installRuntime(L"arm64", serverJvm);
+        app.folder().writeFile(L"arm64\\bin\\server\\jvm.dll", withMachine(jvm, 0xAA64));
+    }
+
+    static std::string withMachine(std::string image, std::uint16_t machine) {
+        std::uint32_t ntOffset = 0;
+        std::memcpy(&ntOffset, image.data() + 0x3C, sizeof ntOffset);
+        image[ntOffset + 4] = static_cast<char>(machine & 0xFF);
+        image[ntOffset + 5] = static_cast<char>(machine >> 8);
+        return image;
+    }
+
+    void writeIni(std::string_view runtime, std::string_view pair) {
+        app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\n" + std::string(runtime) +
+                              "\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nPair Product=" +
+                              std::string(pair) + "\r\nPair Return Code=yes\r\n");
+    }
+
+    // Runs the launch from the runtime folder `home` by way of `source`.
+    PairOutcome launch(Source source, const std::wstring& home, LaunchOptions options = {}) {
+        options.setEnvironment.emplace_back(L"APPDATA", app.folder().path(L"appdata"));
+        if (source == Source::JavaHome) {
+            options.setEnvironment.emplace_back(L"JAVA_HOME", app.folder().path(home));
+        } else {
+            options.removeEnvironment.push_back(L"JAVA_HOME");
+        }
+        Process process = app.launch(options);
+        if (source == Source::DialogPick) {
+            const auto dialog = process.waitForCaption(L"JRE Not Found");
+            if (!dialog) ADD_FAILURE() << toUtf8(process.describe());
+            if (dialog && pickFolder(process, *dialog, 202, app.folder().path(home)) && dialog->clickButton(IDOK)) {
+                dialog->waitUntilGone();
+            }
+        }
+        return finish(process);
+    }
+
+    // Answers the message boxes until the launch ends; a launch that goes on
+    // starting processes is stopped at the third.
+    static PairOutcome finish(Process& process) {
+        PairOutcome outcome;
+        for (;;) {
+            std::optional<Window> box;
+            waitUntil([&] {
+                for (const Window& window : process.windows()) {
+                    if (window.isMessageBox()) box = window;
+                }
+                return box || process.startedProcesses() > 2 || !process.isRunning();
+            });
+            if (process.startedProcesses() > 2 || !box) break;
+            outcome.messages.push_back(box->messageText());
+            box->clickButton(IDOK);
+            box->waitUntilGone();
+        }
+        outcome.processes = process.startedProcesses();
+        if (outcome.processes > 2) process.terminate();
+        outcome.exitCode = process.waitForExitSigned();
+        return outcome;
+    }
+
+    JavaApp app;
+};
+
+TEST_F(PairDecisionTest, TheLaunchGoesToThePairOnlyWhenThePairIsBuiltForTheRuntime) {
+    const std::wstring notStarted = L"Windows exception: failed to start the paired launcher (errno = ";
+    const std::wstring notLoaded = L"Failed to load Java VM library: ";
+    const struct {
+        const char* name;
+        Source source;
+        const wchar_t* home;
+        std::string pair;
+        const std::wstring& message;
+    } cases[] = {
+        {"JRE Path, an i386 pair", Source::JrePath, L"i386", "Pair\\MyApp32.exe", notStarted},
+        {"JRE Path, an x86-64 pair", Source::JrePath, L"i386", "Pair\\MyApp64.exe", notLoaded},
+        {"JAVA_HOME, an i386 pair", Source::JavaHome, L"i386", "Pair\\MyApp32.exe", notStarted},
+        {"JAVA_HOME, an x86-64 pair", Source::JavaHome, L"i386", "Pair\\MyApp64.exe", notLoaded},
+        {"the dialog's pick, an i386 pair", Source::DialogPick, L"i386", "Pair\\MyApp32.exe", notStarted},
+        {"the dialog's pick, an x86-64 pair", Source::DialogPick, L"i386", "Pair\\MyApp64.exe", notLoaded},
+        // An ARM64 runtime that neither launcher of the pair can load.
+        {"JRE Path, ARM64, the pair is this launcher", Source::JrePath, L"arm64", "MyApp.exe", notLoaded},
+        {"JAVA_HOME, ARM64, the pair is this launcher", Source::JavaHome, L"arm64", "MyApp.exe", notLoaded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeTree(app.folder().path(L"appdata"));
+        writeIni(c.source == Source::JrePath ? "JRE Path=" + toUtf8(c.home) : "", c.pair);
+        const PairOutcome outcome = launch(c.source, c.home);
+        EXPECT_EQ(outcome.messages.size(), 1u);
+        if (!outcome.messages.empty()) {
+            EXPECT_EQ(outcome.messages[0].rfind(c.message, 0), 0u) << toUtf8(outcome.messages[0]);
+        }
+        EXPECT_EQ(outcome.exitCode, failedLaunch);
+        EXPECT_EQ(outcome.processes, 1u);
+    }
+}
+
+// A launcher started by a hand-over never hands over again, even when its
+// search would: here the runtime lies in the other registry view and the
+// Pair Product is the launcher itself. The second process tells the user.
+TEST_F(PairDecisionTest, ALauncherStartedByAHandOverNeverHandsOverAgain) {
+    ScopedRegistryKey registered(javaSoftJre, RegistryView::Bits32);
+    registered.setString(L"1.8.0_291", L"JavaHome", app.folder().path(L"i386"));
+    writeIni("Maximum Version=any", "MyApp.exe");
+    const PairOutcome outcome = launch(Source::JrePath, L"i386");
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].rfind(L"Failed to load Java VM library: " + app.folder().path(L"i386"), 0), 0u)
+        << toUtf8(outcome.messages[0]);
+    EXPECT_EQ(outcome.exitCode, failedLaunch);
+    EXPECT_EQ(outcome.processes, 2u);
 }
 
 }  // namespace

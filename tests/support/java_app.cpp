@@ -19,8 +19,11 @@ std::wstring testJvmDll() { return fromBuild(ZELT_SCENARIO_TESTJVM_PATH); }
 std::wstring testJvmNoBootDll() { return fromBuild(ZELT_SCENARIO_TESTJVM_NOBOOT_PATH); }
 std::wstring testJavaDll() { return fromBuild(ZELT_SCENARIO_TESTJAVA_PATH); }
 std::wstring testJvm32Dll() { return fromBuild(ZELT_SCENARIO_TESTJVM32_PATH); }
+std::wstring testNativeLibrary() { return fromBuild(ZELT_SCENARIO_TESTNATIVE_PATH); }
+std::wstring testNativeDependency() { return fromBuild(ZELT_SCENARIO_TESTNATIVE_DEP_PATH); }
 std::wstring pairProbe() { return fromBuild(ZELT_SCENARIO_PAIR_PROBE_PATH); }
 std::wstring builtInSettingsLauncher() { return fromBuild(ZELT_SCENARIO_BUILTIN_LAUNCHER_PATH); }
+std::wstring elevatedLauncher() { return fromBuild(ZELT_SCENARIO_ELEVATED_LAUNCHER_PATH); }
 std::wstring exampleOutputFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_DIR) + L"\\"; }
 std::wstring recipesFolder() { return fromBuild(ZELT_SCENARIO_RECIPES_DIR) + L"\\"; }
 std::wstring exampleSourceFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_SOURCE_DIR) + L"\\"; }

@@ -21,11 +21,17 @@ std::wstring testJvmNoBootDll();  // does not
 std::wstring testJavaDll();       // the bin\java.dll marker
 // The i686 build of the test runtime: a JVM library of the other machine.
 std::wstring testJvm32Dll();
+// A Java program's native library (zelt_native.dll) and the DLL it imports
+// (zelt_native_dep.dll), in folders of their own.
+std::wstring testNativeLibrary();
+std::wstring testNativeDependency();
 // A stand-in for a paired launcher (tests/support/pair_probe.cpp).
 std::wstring pairProbe();
 // A launcher built with tests/scenario/builtin_settings.ini as its built-in
 // settings.
 std::wstring builtInSettingsLauncher();
+// The launcher built to ask for elevation (requireAdministrator).
+std::wstring elevatedLauncher();
 // The output folder of the example project (examples/hello) and its source
 // folder, both ending with '\\'.
 std::wstring exampleOutputFolder();

@@ -223,6 +223,15 @@ std::vector<DWORD> Process::processIds() const {
     return ids;
 }
 
+DWORD Process::startedProcesses() const {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!job_ || !QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &accounting,
+                                            sizeof(accounting), nullptr)) {
+        return 1;
+    }
+    return accounting.TotalProcesses;
+}
+
 std::vector<Window> Process::windows() const {
     WindowSearch search{processIds(), {}};
     EnumWindows(collectProcessWindow, reinterpret_cast<LPARAM>(&search));

@@ -64,6 +64,9 @@ public:
 
     // The ids of this process and of the processes it started.
     std::vector<DWORD> processIds() const;
+    // How many processes have run in its job so far, this one included,
+    // whether they still run or not.
+    DWORD startedProcesses() const;
     // Their visible top-level windows, owned ones included, in Z order.
     std::vector<Window> windows() const;
 

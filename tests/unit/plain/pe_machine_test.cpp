@@ -39,5 +39,37 @@ TEST(PeMachine, ReadsTheMachineOrNothingWithoutOverreading) {
     EXPECT_FALSE(peMachine(nullptr, 100).has_value());
 }
 
+TEST(PeMachine, ALibraryGoesToThePairOnlyWhenThePairIsBuiltForIt) {
+    constexpr std::optional<std::uint16_t> unknown;
+    const struct {
+        std::optional<std::uint16_t> library;
+        std::optional<std::uint16_t> pair;
+        std::uint16_t own;
+        bool handsOver;
+    } cases[] = {
+        // The pair of the library's machine takes it.
+        {machineAmd64, machineAmd64, machineI386, true},
+        {machineI386, machineI386, machineAmd64, true},
+        // A library of this launcher's own machine stays, whatever the pair.
+        {machineI386, machineAmd64, machineI386, false},
+        {machineAmd64, machineAmd64, machineAmd64, false},
+        // A third machine, with a pair that is this launcher or its twin.
+        {machineArm64, machineAmd64, machineAmd64, false},
+        {machineArm64, machineAmd64, machineI386, false},
+        // A library that the pair cannot load either.
+        {machineI386, machineArm64, machineAmd64, false},
+        {machineI386, machineAmd64, machineAmd64, false},
+        // Unreadable headers.
+        {unknown, machineAmd64, machineI386, false},
+        {unknown, unknown, machineI386, false},
+        {machineAmd64, unknown, machineI386, true},
+        {machineI386, unknown, machineI386, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(handsOverToPair(c.library, c.pair, c.own), c.handsOver)
+            << std::hex << c.library.value_or(0) << " " << c.pair.value_or(0) << " " << c.own;
+    }
+}
+
 }  // namespace
 }  // namespace zelt

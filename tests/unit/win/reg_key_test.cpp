@@ -44,6 +44,11 @@ TEST_F(RegKeyTest, StringValuesOfEveryShape) {
     EXPECT_EQ(key.readString(L"Long"), longValue);
     EXPECT_EQ(key.readString(L"Unterminated"), L"C:\\J");
     EXPECT_EQ(key.readString(L"Expand"), L"%JAVA%") << "read as stored, not expanded";
+    bool expandable = false;
+    EXPECT_EQ(key.readString(L"Expand", expandable), L"%JAVA%");
+    EXPECT_TRUE(expandable);
+    EXPECT_EQ(key.readString(L"Short", expandable), L"C:\\Java");
+    EXPECT_FALSE(expandable);
     EXPECT_EQ(key.readString(L"Empty"), L"");
     EXPECT_EQ(key.readString(L"Number"), std::nullopt);
     EXPECT_EQ(key.readString(L"Missing"), std::nullopt);

@@ -1,0 +1,35 @@
+#include "win/shell_open.h"
+
+#include <shellapi.h>
+
+#include "win/system_folder.h"
+#include "win/unique_handle.h"
+
+namespace zelt {
+
+bool openWithShell(HWND owner, const std::wstring& target) {
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(owner, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    // Above 32 means the shell took it.
+    return result > 32;
+}
+
+bool openInSystemNotepad(const std::wstring& path) {
+    const std::wstring folder = systemFolder();
+    if (folder.empty()) return false;
+    const std::wstring notepad = folder + L"\\notepad.exe";
+    // A file name holds no quotation mark, so quoting keeps it one argument.
+    std::wstring commandLine = L"\"" + notepad + L"\" \"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(notepad.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started)) {
+        return false;
+    }
+    const UniqueHandle process(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    return true;
+}
+
+}  // namespace zelt
