@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "scenario_paths.h"
@@ -40,13 +41,17 @@ Process JavaApp::launch(LaunchOptions options) const {
 }
 
 JavaRun JavaApp::run(LaunchOptions options) const {
+    // The report file keeps the lines of every run in this folder: a run
+    // answers with its own, so that one that loaded no VM shows none.
+    const std::size_t earlierRuns = readBytes(reportPath()).value_or(std::string()).size();
     Process process = launch(std::move(options));
     JavaRun result;
     result.exitCode = process.waitForExit();
     if (!result.exitCode) {
         ADD_FAILURE() << "the launcher did not end: " << toUtf8(process.describe());
     }
-    result.report = report();
+    const std::string bytes = readBytes(reportPath()).value_or(std::string());
+    result.report = testjvm::TestReport::parse(std::string_view(bytes).substr(std::min(earlierRuns, bytes.size())));
     return result;
 }
 

@@ -61,8 +61,9 @@ public:
     // Starts the launcher with the report path in its environment.
     Process launch(LaunchOptions options = {}) const;
     // Starts it, waits for it to end (failing the test on a window or a
-    // hang), and reads the report.
+    // hang), and reads the lines that this run added to the report.
     JavaRun run(LaunchOptions options = {}) const;
+    // The whole report, every run's lines.
     testjvm::TestReport report() const;
 
 private:
