@@ -64,8 +64,12 @@ std::uint32_t SettingsFile::readSignature(unsigned char (&signature)[4]) const {
     return 0;
 }
 
-std::wstring SettingsFile::getString(std::wstring_view section, std::wstring_view key) const {
+std::wstring SettingsFile::fileString(std::wstring_view section, std::wstring_view key) const {
     return content().getString(section, key);
+}
+
+std::wstring SettingsFile::getString(std::wstring_view section, std::wstring_view key) const {
+    return fileString(section, key);
 }
 
 TextList SettingsFile::sectionNames() const { return content().sectionNames(); }

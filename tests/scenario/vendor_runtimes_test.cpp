@@ -55,31 +55,13 @@ protected:
         return linesOf(app.folder().readFile(L"diagnose.txt"));
     }
 
-    static std::vector<std::string> linesOf(const std::optional<std::string>& text) {
-        std::vector<std::string> lines;
-        if (!text) return lines;
-        std::string_view rest = *text;
-        if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
-        for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2)) {
-            lines.emplace_back(rest.substr(0, end));
-        }
-        return lines;
-    }
+    static std::vector<std::string> linesOf(const std::optional<std::string>& text) { return startupReportLines(text); }
 
     // The app folder's path as UTF-8, as the report spells it.
     std::string folder(std::wstring_view relative) const { return toUtf8(app.folder().path(relative)); }
 
     std::vector<std::unique_ptr<ScopedRegistryKey>> keys;
 };
-
-::testing::AssertionResult containsLine(const std::vector<std::string>& lines, const std::string& expected) {
-    for (const std::string& line : lines) {
-        if (line.find(expected) != std::string::npos) return ::testing::AssertionSuccess();
-    }
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return ::testing::AssertionFailure() << "no line with \"" << expected << "\" in:\n" << all;
-}
 
 // One table for the layouts of today's installers: each is found in this
 // launcher's registry view, and in the other view only for a Pair Product.
