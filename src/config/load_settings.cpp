@@ -34,6 +34,10 @@ bool LauncherApp::loadSettings() {
 
     const std::wstring mainClass = layered.getString(runtimeSection, L"Main Class");
     if (mainClass.empty()) {
+        // The search never runs: the report tells at least which files were
+        // read, and what became of them.
+        report_.note([&] { return reportHeading(); });
+        writeReport();
         showError(loadStringTableText(IDS_NO_MAIN_CLASS));
         return false;
     }

@@ -2,6 +2,7 @@
 // demand from the runtime-not-found dialog.
 #include <cstdio>
 
+#include "config/settings_file.h"
 #include "core/launcher_app.h"
 #include "core/report_text.h"
 #include "win/directory_search.h"
@@ -18,6 +19,15 @@ std::wstring localTimeText() {
     return text;
 }
 
+// What became of a settings file, after its path; `read` when it was read.
+std::wstring fileState(const std::wstring& path, std::wstring_view read) {
+    if (!entryExists(path)) return L" (not present)";
+    if (isTooLargeForSettings(path)) {
+        return L" (larger than " + std::to_wstring(largestSettingsFile >> 20) + L" MB: read as empty)";
+    }
+    return std::wstring(read);
+}
+
 }  // namespace
 
 TextList LauncherApp::reportHeading() {
@@ -27,13 +37,11 @@ TextList LauncherApp::reportHeading() {
     settingsFilePath(settingsFile);
     const std::wstring perUser = settings_.isService ? std::wstring() : ownPerUserSettingsPath(false);
     std::wstring perUserLine = L"Per-user settings file: " + settingText(perUser);
-    if (!perUser.empty()) {
-        perUserLine += entryExists(perUser) ? L" (present: its JRE Path is the one used)" : L" (not present)";
-    }
+    if (!perUser.empty()) perUserLine += fileState(perUser, L" (present: its JRE Path is the one used)");
     return {
         L"Zelt start-up report, " + localTimeText(),
         L"Executable: " + executable,
-        L"Settings file: " + settingsFile + (entryExists(settingsFile) ? L"" : L" (not present)"),
+        L"Settings file: " + settingsFile + fileState(settingsFile, L""),
         perUserLine,
         L"",
     };

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+#include <windows.h>
+#include <winioctl.h>
+
 #include "harness.h"
 #include "java_app.h"
 
@@ -119,6 +122,51 @@ TEST_F(HostileInputTest, SettingsFiles) {
     }
     CloseHandle(locked);
     EXPECT_EQ(app.folder().readFile(L"MyApp.ini"), good) << "the user's file is unchanged";
+}
+
+// A file of `size` bytes none of which are stored, so that a huge file costs
+// no disk.
+void writeSparseFile(const std::wstring& path, std::int64_t size) {
+    createFolders(path.substr(0, path.rfind(L'\\')));
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << toUtf8(path);
+    DWORD returned = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+}
+
+// A settings or per-user file far larger than any launcher needs reads as
+// empty, as an unreadable one does, and the start-up report says why.
+TEST_F(HostileInputTest, HugeSettingsFilesReadAsEmptyAndTheReportSaysWhy) {
+    const std::wstring appData = app.folder().path(L"appdata");
+    const std::wstring perUser = appData + L"\\Huge\\H1\\MyApp.ini";
+    const std::wstring reportPath = app.folder().path(L"startup-report.txt");
+    const struct {
+        const char* name;
+        std::wstring hugeFile;
+        Outcome outcome;
+        std::wstring message;
+        std::string reportLine;
+    } rows[] = {
+        {"the settings file", app.folder().iniPath(), Outcome::Message, L"Main class was not specified in INI file.",
+         "Settings file: " + toUtf8(app.folder().iniPath()) + " (larger than 16 MB: read as empty)"},
+        // It exists, so it wins over the settings file's JRE Path.
+        {"the per-user file", perUser, Outcome::RuntimeNotFound, {},
+         "Per-user settings file: " + toUtf8(perUser) + " (larger than 16 MB: read as empty)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        app.folder().writeIni("[Product Information]\r\nProduct Name=Huge\r\nProduct Code=H1\r\n" + ini("JRE Path=rt"));
+        writeSparseFile(row.hugeFile, std::int64_t{1100} << 20);
+        DeleteFileW(reportPath.c_str());
+        expectOutcome({row.name, [] {}, row.outcome, row.message,
+                       {.setEnvironment = {{L"ZELT_DIAGNOSE", reportPath}, {L"APPDATA", appData}}}});
+        EXPECT_TRUE(containsLine(startupReportLines(readBytes(reportPath)), row.reportLine));
+        DeleteFileW(row.hugeFile.c_str());
+    }
 }
 
 TEST_F(HostileInputTest, RegistryValuesOfOtherInstallers) {
