@@ -227,6 +227,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "4. JAVA_HOME: (not set)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A VM that is not created is the report's last word; the user's message
+// comes after the report is written.
+TEST_F(VendorRuntimeTest, TheReportTellsWhyTheVmWasNotCreated) {
+    app.installRuntime(L"jre");
+    writeIni("Virtual Machine Parameters=-Dzelt.test.createResult=-6");
+    const std::wstring path = app.folder().path(L"diagnose.txt");
+    Process process = app.launch(options({{L"ZELT_DIAGNOSE", path}}));
+    const auto box = process.waitForMessageBox();
+    ASSERT_TRUE(box) << toUtf8(process.describe());
+    EXPECT_EQ(box->messageText(), L"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n");
+    const std::vector<std::string> lines = linesOf(app.folder().readFile(L"diagnose.txt"));
+    box->clickButton(IDOK);
+    EXPECT_EQ(process.waitForExit(), failedLaunch);
+    EXPECT_TRUE(containsLine(lines, "JVM library chosen: " + folder(L"jre\\bin\\server\\jvm.dll")));
+    EXPECT_TRUE(containsLine(lines, "  -Dzelt.test.createResult=-6"));
+    EXPECT_TRUE(containsLine(lines, "VM creation: invalid arguments"));
+    EXPECT_TRUE(containsLine(lines, "  creating the VM: "));
+}
+
+// A report that cannot be written costs the launch nothing: no message, and
+// the program runs.
+TEST_F(VendorRuntimeTest, AReportThatCannotBeWrittenChangesNothing) {
+    app.installRuntime(L"jre");
+    writeIni("");
+    app.folder().makeFolder(L"taken.txt");
+    for (const wchar_t* path : {L"taken.txt", L"app.jar\\report.txt"}) {
+        SCOPED_TRACE(toUtf8(path));
+        const JavaRun run = app.run(options({{L"ZELT_DIAGNOSE", app.folder().path(path)}}));
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.report.value("main.class"), "zelt/test/Report");
+    }
+    EXPECT_EQ(app.folder().readFile(L"app.jar"), "PK");
+}
+
 TEST_F(VendorRuntimeTest, TheDialogsDetailsLinkWritesTheReport) {
     app.folder().writeIni("[Product Information]\r\nProduct Name=Zelt Test\r\nProduct Code=C1\r\n"
                           "[Java Runtime Environment]\r\n"
