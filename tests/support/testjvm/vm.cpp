@@ -76,7 +76,7 @@ std::string_view optionText(const JavaVMOption& option)
 // HotSpot's checks, option by option, then the heap sizes together: JNI_OK,
 // or what JNI_CreateJavaVM returns. A heap that cannot be set up ends the
 // process as HotSpot does during its initialisation.
-jint checkOptions(const VmState& state, const JavaVMInitArgs& args)
+jint checkOptions(const JavaVMInitArgs& args)
 {
     HeapSizes heap;
     for (int i = 0; i < args.nOptions; ++i) {
@@ -91,12 +91,8 @@ jint checkOptions(const VmState& state, const JavaVMInitArgs& args)
     if (inconsistency.empty()) return JNI_OK;
     writeStandardError(inconsistency);
     report("create.aborted", "1");
-    reportFlag("abort.hook", state.abortHook != nullptr);
-    if (state.abortHook != nullptr) {
-        state.abortHook();
-        report("abort.hookReturned", "1");
-    }
-    ExitProcess(1);
+    // HotSpot's os::abort without a core dump ends a Windows process with 1.
+    vmAbort(1);
 }
 
 // With -Dzelt.test.holdEvent=NAME the creation waits until the named event
@@ -155,7 +151,7 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
 
     for (int i = 0; i < args.nOptions; ++i) takeOption(state, i, args.options[i]);
     if (!isSupportedVersion(args.version)) return finishCreate(JNI_EVERSION);
-    if (const jint checked = checkOptions(state, args); checked != JNI_OK) return finishCreate(checked);
+    if (const jint checked = checkOptions(args); checked != JNI_OK) return finishCreate(checked);
     holdUntilReleased();
     jint forced = static_cast<jint>(propertyNumber("zelt.test.createResult", 0));
     if (forced != JNI_OK) return finishCreate(forced);
@@ -236,7 +232,7 @@ void systemExit(jint code)
     ExitProcess(static_cast<UINT>(code));
 }
 
-void vmAbort()
+void vmAbort(UINT exitCode)
 {
     VmState& state = vm();
     reportNumber("abort.thread", GetCurrentThreadId());
@@ -245,7 +241,7 @@ void vmAbort()
         state.abortHook();
         report("abort.hookReturned", "1");
     }
-    ExitProcess(3);
+    ExitProcess(exitCode);
 }
 
 // The process's first thread: the one created earliest.
