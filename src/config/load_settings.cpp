@@ -20,9 +20,8 @@ bool LauncherApp::loadSettings() {
 
     const LayeredSettings& layered = settingsStore_.emplace(path, builtInSettingsText());
     // The product's identity never comes from the built-in layer.
-    const SettingsFile& file = layered;
-    settings_.productCode = file.getString(productSection, L"Product Code");
-    settings_.productName = file.getString(productSection, L"Product Name");
+    settings_.productCode = layered.fileString(productSection, L"Product Code");
+    settings_.productName = layered.fileString(productSection, L"Product Name");
     settings_.versionRange.minimum = minimumFromSetting(layered.getString(runtimeSection, L"Minimum Version"));
     settings_.versionRange.maximum = maximumFromSetting(layered.getString(runtimeSection, L"Maximum Version"));
     settings_.isService = readSwitch(layered, applicationTypeSwitch);
@@ -35,6 +34,10 @@ bool LauncherApp::loadSettings() {
 
     const std::wstring mainClass = layered.getString(runtimeSection, L"Main Class");
     if (mainClass.empty()) {
+        // The search never runs: the report tells at least which files were
+        // read, and what became of them.
+        report_.note([&] { return reportHeading(); });
+        writeReport();
         showError(loadStringTableText(IDS_NO_MAIN_CLASS));
         return false;
     }

@@ -2,20 +2,15 @@
 
 #include <windows.h>
 
-#include <limits>
-
-#include "core/launcher_error.h"
 #include "win/unique_handle.h"
 
 namespace zelt {
 namespace {
 
-// The profile API reads files without a mark in the ANSI code page.
+// The profile API reads files without a mark in the ANSI code page. The
+// bytes are at most largestSettingsFile, well within an int.
 std::wstring ansiText(std::string_view bytes) {
     if (bytes.empty()) return {};
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        throw LauncherError(hresult::outOfMemory);
-    }
     const int size = static_cast<int>(bytes.size());
     const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
     std::wstring text(static_cast<std::size_t>(length), L'\0');
@@ -28,15 +23,15 @@ bool sameProfileName(std::wstring_view a, std::wstring_view b) {
            CSTR_EQUAL;
 }
 
-// The whole file; empty when it is missing or cannot be read, which the
-// profile API answers like a file without sections.
+// The whole file; empty when it is missing, cannot be read or is too large,
+// which the profile API answers like a file without sections.
 std::string fileBytes(const std::wstring& path) {
     UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return {};
-    if (size.QuadPart > 0x40000000) throw LauncherError(hresult::outOfMemory);
+    if (static_cast<std::uint64_t>(size.QuadPart) > largestSettingsFile) return {};
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
@@ -51,6 +46,13 @@ std::string fileBytes(const std::wstring& path) {
 
 }  // namespace
 
+bool isTooLargeForSettings(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    const std::uint64_t size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    return size > largestSettingsFile;
+}
+
 const ProfileText& SettingsFile::content() const {
     if (!content_) content_.emplace(decodeProfileBytes(fileBytes(path_), &ansiText), &sameProfileName);
     return *content_;
@@ -64,8 +66,12 @@ std::uint32_t SettingsFile::readSignature(unsigned char (&signature)[4]) const {
     return 0;
 }
 
-std::wstring SettingsFile::getString(std::wstring_view section, std::wstring_view key) const {
+std::wstring SettingsFile::fileString(std::wstring_view section, std::wstring_view key) const {
     return content().getString(section, key);
+}
+
+std::wstring SettingsFile::getString(std::wstring_view section, std::wstring_view key) const {
+    return fileString(section, key);
 }
 
 TextList SettingsFile::sectionNames() const { return content().sectionNames(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -6,6 +7,14 @@
 #include "config/settings_source.h"
 
 namespace zelt {
+
+// The largest settings file that is read. A larger one reads as empty, as an
+// unreadable one does: a few hundred MB would exhaust a 32-bit process, and
+// the per-user file is anybody's to write, sparse and huge included.
+inline constexpr std::uint64_t largestSettingsFile = std::uint64_t{16} << 20;
+
+// True when a file lies at path and is larger than that.
+bool isTooLargeForSettings(const std::wstring& path);
 
 // An INI file, read whole at the first read and answered from memory after
 // that with the profile API's own rules (names compare without regard to
@@ -18,6 +27,11 @@ public:
     explicit SettingsFile(std::wstring path) : path_(std::move(path)) {}
 
     const std::wstring& path() const { return path_; }
+
+    // The key as the file itself holds it, also when this object is the file
+    // part of a layered view: for the keys that never come from the built-in
+    // layer, which a call of getString through any base would layer.
+    std::wstring fileString(std::wstring_view section, std::wstring_view key) const;
 
     std::uint32_t readSignature(unsigned char (&signature)[4]) const override;
     std::wstring getString(std::wstring_view section, std::wstring_view key) const override;

@@ -2,6 +2,7 @@
 // demand from the runtime-not-found dialog.
 #include <cstdio>
 
+#include "config/settings_file.h"
 #include "core/launcher_app.h"
 #include "core/report_text.h"
 #include "win/directory_search.h"
@@ -19,6 +20,15 @@ std::wstring localTimeText() {
     return text;
 }
 
+// What became of a settings file, after its path; `read` when it was read.
+std::wstring fileState(const std::wstring& path, std::wstring_view read) {
+    if (!entryExists(path)) return L" (not present)";
+    if (isTooLargeForSettings(path)) {
+        return L" (larger than " + std::to_wstring(largestSettingsFile >> 20) + L" MB: read as empty)";
+    }
+    return std::wstring(read);
+}
+
 }  // namespace
 
 TextList LauncherApp::reportHeading() {
@@ -32,12 +42,12 @@ TextList LauncherApp::reportHeading() {
     if (elevatedStart_) {
         perUserLine = L"Per-user settings file: not read by an elevated start";
     } else if (!perUser.empty()) {
-        perUserLine += entryExists(perUser) ? L" (present: its JRE Path is the one used)" : L" (not present)";
+        perUserLine += fileState(perUser, L" (present: its JRE Path is the one used)");
     }
     TextList heading = {
         L"Zelt start-up report, " + localTimeText(),
         L"Executable: " + executable,
-        L"Settings file: " + settingsFile + (entryExists(settingsFile) ? L"" : L" (not present)"),
+        L"Settings file: " + settingsFile + fileState(settingsFile, L""),
         perUserLine,
     };
     heading.insert(heading.end(), instance_.reportLines().begin(), instance_.reportLines().end());

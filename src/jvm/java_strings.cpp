@@ -1,15 +1,14 @@
 #include "jvm/java_strings.h"
 
-#include "core/launcher_error.h"
 #include "jvm/local_ref.h"
 
 namespace zelt {
 namespace {
 
-jsize javaLength(std::size_t length) {
-    if (length > 0x7FFFFFFF) throw LauncherError(hresult::invalidArg, "text too long for Java");
-    return static_cast<jsize>(length);
-}
+// The longest text or list a Java array holds. Longer is a failure like any
+// other here, never a throw: these run on the VM's thread and on the workers
+// that serve second starts, where nothing may be thrown.
+constexpr std::size_t longestJavaArray = 0x7FFFFFFF;
 
 }  // namespace
 
@@ -18,7 +17,8 @@ jstring toJavaString(std::wstring_view text, JNIEnv* env) {
     if (!stringClass) return nullptr;
     const jmethodID constructor = (*env)->GetMethodID(env, stringClass.get(), "<init>", "([C)V");
     if (constructor == nullptr) return nullptr;
-    const jsize length = javaLength(text.size());
+    if (text.size() > longestJavaArray) return nullptr;
+    const auto length = static_cast<jsize>(text.size());
     const auto characters = makeLocalRef(env, (*env)->NewCharArray(env, length));
     if (!characters) return nullptr;
     static_assert(sizeof(wchar_t) == sizeof(jchar), "launcher text is UTF-16");
@@ -29,8 +29,9 @@ jstring toJavaString(std::wstring_view text, JNIEnv* env) {
 
 jobjectArray toJavaStringArray(const TextList& texts, JNIEnv* env) {
     const auto stringClass = makeLocalRef(env, (*env)->FindClass(env, "java/lang/String"));
-    if (!stringClass) return nullptr;
-    auto array = makeLocalRef(env, (*env)->NewObjectArray(env, javaLength(texts.size()), stringClass.get(), nullptr));
+    if (!stringClass || texts.size() > longestJavaArray) return nullptr;
+    const auto count = static_cast<jsize>(texts.size());
+    auto array = makeLocalRef(env, (*env)->NewObjectArray(env, count, stringClass.get(), nullptr));
     if (!array) return nullptr;
     for (std::size_t index = 0; index < texts.size(); ++index) {
         const auto text = makeLocalRef(env, toJavaString(texts[index], env));

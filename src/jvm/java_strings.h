@@ -11,7 +11,7 @@
 namespace zelt {
 
 // A new local reference, or null (with a Java exception pending when the VM
-// raised one).
+// raised one; none for a text or list longer than a Java array holds).
 jstring toJavaString(std::wstring_view text, JNIEnv* env);
 jobjectArray toJavaStringArray(const TextList& texts, JNIEnv* env);
 

@@ -11,6 +11,7 @@ file(MAKE_DIRECTORY ${work})
 file(WRITE ${work}/not_an_icon.ico "plain text")
 file(WRITE ${work}/not_a_jar.jar "plain text")
 file(WRITE ${work}/app.ini "[Java Runtime Environment]\nMain Class=app.Main\n")
+configure_file(${ZELT_SOURCE_DIR}/tests/scenario/builtin_settings.ini ${work}/utf16.ini COPYONLY)
 
 # Name|arguments of the call|what the error must say ("" for none).
 set(cases
@@ -26,7 +27,9 @@ set(cases
     "a number too large|VERSION 1.70000.0.0|VERSION is \"1.70000.0.0\""
     "unknown processor|ARCHITECTURES arm64|ARCHITECTURES holds \"arm64\""
     "unknown execution level|EXECUTION_LEVEL admin|EXECUTION_LEVEL is \"admin\""
-    "unknown argument|ICONS ${icon}|ICONS ${icon} is not an argument it knows")
+    "unknown argument|ICONS ${icon}|ICONS ${icon} is not an argument it knows"
+    "UTF-16 built-in settings of one exe|BUILTIN_SETTINGS utf16.ini|"
+    "UTF-16 built-in settings of a pair|ARCHITECTURES x86 x64 BUILTIN_SETTINGS utf16.ini|BUILTIN_SETTINGS is UTF-16")
 
 set(failures 0)
 foreach(case IN LISTS cases)
@@ -39,7 +42,7 @@ foreach(case IN LISTS cases)
         list(GET fields 2 expected)
     endif()
     file(REMOVE_RECURSE ${work}/case ${work}/build)
-    file(COPY ${work}/not_an_icon.ico ${work}/not_a_jar.jar ${work}/app.ini DESTINATION ${work}/case)
+    file(COPY ${work}/not_an_icon.ico ${work}/not_a_jar.jar ${work}/app.ini ${work}/utf16.ini DESTINATION ${work}/case)
     if(NOT arguments MATCHES "ARCHITECTURES")
         string(APPEND arguments " ARCHITECTURES x64")
     endif()

@@ -63,6 +63,41 @@ TEST_F(BuiltInSettingsTest, TheFileWinsAndItsPlusSectionsExtendTheBuiltInValues)
     EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"from-file"}));
 }
 
+// "Display" and "Product Information" come from the settings file alone:
+// the built-in layer names a splash and a product of its own, and neither the
+// layer nor a "+" section of the file may reach these keys.
+TEST_F(BuiltInSettingsTest, DisplayAndProductKeysComeFromTheFileAlone) {
+    const struct {
+        const char* name;
+        std::string ini;
+        std::string splash;   // the report's line of the three splash keys
+        std::wstring productFolder;  // product name and code under APPDATA
+    } rows[] = {
+        {"the file has neither section", "",
+         "Splash Screen: (none), Splash Screen Shadow: (none), Preffer Native Splash Screen: (none)", L"\\\\"},
+        {"the file's own values",
+         "[Display]\r\nSplash Screen=own.png\r\nSplash Screen Shadow=false\r\n"
+         "[Product Information]\r\nProduct Name=Own\r\nProduct Code=C9\r\n",
+         "Splash Screen: own.png, Splash Screen Shadow: false, Preffer Native Splash Screen: (none)", L"Own\\C9\\"},
+        {"only the + sections",
+         "[Display+]\r\nSplash Screen=plus.png\r\n[Product Information+]\r\nProduct Name=Plus\r\n",
+         "Splash Screen: (none), Splash Screen Shadow: (none), Preffer Native Splash Screen: (none)", L"\\\\"},
+    };
+    const std::wstring appData = app.folder().path(L"appdata");
+    const std::wstring reportPath = app.folder().path(L"startup-report.txt");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        app.folder().writeIni(row.ini);
+        DeleteFileW(reportPath.c_str());
+        const JavaRun run = app.run({.setEnvironment = {{L"ZELT_DIAGNOSE", reportPath}, {L"APPDATA", appData}}});
+        EXPECT_EQ(run.exitCode, 0u);
+        const auto lines = startupReportLines(readBytes(reportPath));
+        EXPECT_TRUE(containsLine(lines, row.splash));
+        EXPECT_TRUE(containsLine(lines, "Per-user settings file: " + toUtf8(appData + L"\\" + row.productFolder) +
+                                            "Built.ini (not present)"));
+    }
+}
+
 // The execution level is a build setting: the default launcher and this one
 // ask for the invoker's rights, the one built once more for elevated starts
 // for administrator rights.

@@ -120,6 +120,22 @@ TEST_F(ExampleApplication, IsAPairOfExesThatNameEachOther) {
     }
 }
 
+// The address its DOWNLOAD_URL gave (examples/hello/CMakeLists.txt) is the
+// runtime-not-found dialog's link.
+TEST_F(ExampleApplication, ItsDialogLinksToTheDownloadAddressItWasGiven) {
+    constexpr int downloadLink = 205;
+    AppFolder app(L"Hello64.exe", exe);
+    app.copyFile(built + L"Hello64.ini", L"Hello64.ini");
+    app.makeFolder(L"appdata");
+    Process process = app.launch({.setEnvironment = {{L"APPDATA", app.path(L"appdata")}},
+                                  .removeEnvironment = {L"JAVA_HOME", L"ZELT_DIAGNOSE"}});
+    const auto dialog = process.waitForCaption(L"JRE Not Found");
+    ASSERT_TRUE(dialog) << toUtf8(process.describe());
+    EXPECT_EQ(dialog->controlText(downloadLink), L"https://adoptium.net/");
+    dialog->clickButton(IDCANCEL);
+    EXPECT_EQ(process.waitForExit(), 0xFFFFFFFFu);
+}
+
 TEST_F(ExampleApplication, RunsTheMainClassOfTheJarAppendedToIt) {
     JavaApp app{L"Hello64.exe", exe};
     app.folder().copyFile(built + L"Hello64.ini", L"Hello64.ini");

@@ -34,12 +34,12 @@ protected:
     }
     // The program throws after starting a non-daemon thread that lives
     // lingerMs and then records linger.done.
-    void writeIni(std::string_view applicationSection, int lingerMs) {
+    void writeIni(std::string_view applicationSection, int lingerMs, std::string_view moreParameters = {}) {
         app.folder().writeIni(
             "[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Thrower\r\n"
             "Virtual Machine Parameters=-Dzelt.test.lingerMs=" +
-            std::to_string(lingerMs) + "\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\n" +
-            std::string(applicationSection) + "\r\n");
+            std::to_string(lingerMs) + " " + std::string(moreParameters) +
+            "\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\n" + std::string(applicationSection) + "\r\n");
     }
     // Starts the program with `arguments` (the first is the exception's
     // message) and waits for the dialog.
@@ -70,6 +70,17 @@ std::optional<Control> sizeGrip(const Window& dialog) {
         }
     }
     return std::nullopt;
+}
+
+// A stack trace that cannot be produced shows no dialog and counts as
+// Ignore: the program's other threads finish, and the process ends with 1.
+TEST_F(ExceptionDialogTest, AStackTraceThatCannotBeProducedCountsAsIgnore) {
+    writeIni("Failure Check=yes", 1500, "-Dzelt.test.stackTraceFails=true");
+    const JavaRun run = app.run({.arguments = L"x"});
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_TRUE(run.report.has("linger.done"));
+    EXPECT_EQ(run.report.units("exception.described.message"), u"no stack trace")
+        << "the failure of printStackTrace is printed as the VM prints it";
 }
 
 TEST_F(ExceptionDialogTest, ShowsTheStackTraceReadOnlyAndIgnoreLetsTheOtherThreadsFinish) {

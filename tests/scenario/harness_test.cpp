@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "java_app.h"
+
 #include <vector>
 
 namespace zelt::test {
@@ -287,6 +289,26 @@ TEST(HarnessAppFolder, WritesIniFilesAndRemovesItself) {
 TEST(HarnessAppFolder, IniPathFollowsTheLastDot) {
     AppFolder app(L"my.app.exe", msgboxProbePath());
     EXPECT_EQ(app.iniPath(), app.folder() + L"my.app.ini");
+}
+
+// The report file keeps every run's lines; a run is judged by its own, so a
+// start that loaded no VM cannot pass on what an earlier one wrote.
+TEST(HarnessJavaApp, ARunSeesOnlyTheReportLinesItWrote) {
+    JavaApp app;
+    app.installRuntime(L"rt");
+    app.folder().writeFile(L"app.jar", "PK");
+    app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
+                          "[Class Path]\r\nClass Path=app.jar\r\n");
+    const JavaRun first = app.run();
+    ASSERT_EQ(first.exitCode, 0u);
+    EXPECT_TRUE(first.report.has("main.class"));
+
+    // A program that ends with 0 and loads no VM in the launcher's place.
+    app.folder().copyFile(pairProbe(), L"MyApp.exe");
+    const JavaRun second = app.run({.setEnvironment = {{L"ZELT_PAIR_REPORT", app.folder().path(L"pair.txt")}}});
+    EXPECT_EQ(second.exitCode, 0u);
+    EXPECT_TRUE(second.report.empty()) << second.report.lines().size() << " lines of an earlier run";
+    EXPECT_TRUE(app.report().has("main.class")) << "the file itself keeps them";
 }
 
 TEST(HarnessRegistry, CreatesInOneViewAndRemovesTheWholeTree) {

@@ -5,10 +5,16 @@
 // changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
+
+#include <windows.h>
+#include <winioctl.h>
 
 #include "harness.h"
 #include "java_app.h"
+#include "many_jars.generated.h"
 
 namespace zelt::test {
 namespace {
@@ -121,6 +127,51 @@ TEST_F(HostileInputTest, SettingsFiles) {
     EXPECT_EQ(app.folder().readFile(L"MyApp.ini"), good) << "the user's file is unchanged";
 }
 
+// A file of `size` bytes none of which are stored, so that a huge file costs
+// no disk.
+void writeSparseFile(const std::wstring& path, std::int64_t size) {
+    createFolders(path.substr(0, path.rfind(L'\\')));
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << toUtf8(path);
+    DWORD returned = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+}
+
+// A settings or per-user file far larger than any launcher needs reads as
+// empty, as an unreadable one does, and the start-up report says why.
+TEST_F(HostileInputTest, HugeSettingsFilesReadAsEmptyAndTheReportSaysWhy) {
+    const std::wstring appData = app.folder().path(L"appdata");
+    const std::wstring perUser = appData + L"\\Huge\\H1\\MyApp.ini";
+    const std::wstring reportPath = app.folder().path(L"startup-report.txt");
+    const struct {
+        const char* name;
+        std::wstring hugeFile;
+        Outcome outcome;
+        std::wstring message;
+        std::string reportLine;
+    } rows[] = {
+        {"the settings file", app.folder().iniPath(), Outcome::Message, L"Main class was not specified in INI file.",
+         "Settings file: " + toUtf8(app.folder().iniPath()) + " (larger than 16 MB: read as empty)"},
+        // It exists, so it wins over the settings file's JRE Path.
+        {"the per-user file", perUser, Outcome::RuntimeNotFound, {},
+         "Per-user settings file: " + toUtf8(perUser) + " (larger than 16 MB: read as empty)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        app.folder().writeIni("[Product Information]\r\nProduct Name=Huge\r\nProduct Code=H1\r\n" + ini("JRE Path=rt"));
+        writeSparseFile(row.hugeFile, std::int64_t{1100} << 20);
+        DeleteFileW(reportPath.c_str());
+        expectOutcome({row.name, [] {}, row.outcome, row.message,
+                       {.setEnvironment = {{L"ZELT_DIAGNOSE", reportPath}, {L"APPDATA", appData}}}});
+        EXPECT_TRUE(containsLine(startupReportLines(readBytes(reportPath)), row.reportLine));
+        DeleteFileW(row.hugeFile.c_str());
+    }
+}
+
 TEST_F(HostileInputTest, RegistryValuesOfOtherInstallers) {
     app.folder().writeIni(ini("Maximum Version=any"));
     const std::wstring home = runtime.substr(0, runtime.size() - 1);
@@ -216,49 +267,89 @@ TEST_F(HostileInputTest, RuntimeFolders) {
     }
 }
 
-TEST_F(HostileInputTest, ClassPaths) {
-    // Straight Windows calls: the harness's helpers would check every folder
-    // on the way for each of thousands of entries.
-    const auto manyFiles = [this](std::wstring_view folder, int count, bool folders) {
-        app.folder().makeFolder(folder);
-        for (int i = 0; i < count; ++i) {
-            const std::wstring name = app.folder().path(folder) + L"\\" + std::to_wstring(i);
-            if (folders) {
-                CreateDirectoryW(name.c_str(), nullptr);
-            } else {
-                CloseHandle(CreateFileW((name + L".jar").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-            }
-        }
+// Straight Windows calls: the harness's helpers would check every folder on
+// the way for each of a thousand.
+void makeManyFolders(const AppFolder& app, std::wstring_view folder, int count) {
+    app.makeFolder(folder);
+    for (int i = 0; i < count; ++i) CreateDirectoryW((app.path(folder) + L"\\" + std::to_wstring(i)).c_str(), nullptr);
+}
+
+// The build's folder of 20 000 jars (tests/scenario/many_jars.cmake).
+std::string manyJarsFolder() {
+    const std::string folder = ZELT_MANY_JARS_DIR;
+    return toUtf8(toWindowsPath(std::wstring(folder.begin(), folder.end())));
+}
+
+// The entries of a "-Djava.class.path=" option, each of which ends with ";".
+std::vector<std::string> classPathEntries(std::string_view option) {
+    std::vector<std::string> entries;
+    std::string_view rest = option.substr(option.find('=') + 1);
+    for (std::size_t end; (end = rest.find(';')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+        entries.emplace_back(rest.substr(0, end));
+    }
+    return entries;
+}
+
+struct ClassPathRow {
+    const char* name;
+    std::string classPath;
+    std::function<void(const AppFolder&)> prepare{};
+    std::size_t entryCount = 0;
+    // Each on the class path; "@" stands for the app folder with its "\",
+    // "#" for the folder of 20 000 jars.
+    std::vector<std::string> entries{};
+    std::wstring message{};               // the launch ends with this message instead
+    LaunchOptions options{};
+};
+
+// Each row in an app folder of its own, so that no row sees another's files.
+class ClassPathInput : public HostileInputTest, public ::testing::WithParamInterface<ClassPathRow> {};
+
+TEST_P(ClassPathInput, EveryEntryLandsWhereItShould) {
+    const ClassPathRow& row = GetParam();
+    const std::string folder = toUtf8(app.folder().folder());
+    const auto expanded = [&](std::string text) {
+        if (text.front() == '@') return text.replace(0, 1, folder);
+        if (text.front() == '#') return text.replace(0, 1, manyJarsFolder());
+        return text;
     };
-    const std::string huge(40000, 'y');
-    const Row rows[] = {
-        {"20 000 jars behind a wildcard",
-         [&] {
-             manyFiles(L"many", 20000, false);
-             app.folder().writeIni(ini("JRE Path=rt", "many\\*.jar"));
-         },
-         Outcome::Runs},
-        {"an entry of 40 000 characters", [&] { app.folder().writeIni(ini("JRE Path=rt", huge + ";app.jar")); },
-         Outcome::Runs},
-        {"a wildcard over 1000 folders",
-         [&] {
-             manyFiles(L"dirs", 1000, true);
-             app.folder().writeIni(ini("JRE Path=rt", "dirs\\*;app.jar"));
-         },
-         Outcome::Runs},
-        {"a reference that never closes", [&] { app.folder().writeIni(ini("JRE Path=rt", "app.jar;%ZELT_OPEN")); },
-         Outcome::Runs},
-        {"references to a variable of 32 000 characters",
-         [&] { app.folder().writeIni(ini("JRE Path=rt", "%ZELT_BIG%;app.jar;%ZELT_BIG%%ZELT_BIG%")); }, Outcome::Runs,
-         {}, {.setEnvironment = {{L"ZELT_BIG", std::wstring(32000, L'z')}}}},
-        {"only unusable entries", [&] { app.folder().writeIni(ini("JRE Path=rt", huge + ";%ZELT_OPEN;;")); },
-         Outcome::Message, L"Java Class Path was not specified in INI file."},
-    };
-    for (const Row& row : rows) {
-        row.arrange();
-        expectOutcome(row);
+    if (row.prepare) row.prepare(app.folder());
+    app.folder().writeIni(ini("JRE Path=rt", expanded(row.classPath)));
+    if (!row.message.empty()) {
+        expectOutcome({row.name, [] {}, Outcome::Message, row.message, row.options});
+        return;
+    }
+    expectOutcome({row.name, [] {}, Outcome::Runs, {}, row.options});
+    const auto options = app.report().options();
+    ASSERT_FALSE(options.empty());
+    const std::vector<std::string> entries = classPathEntries(options[0].text);
+    EXPECT_EQ(entries.size(), row.entryCount);
+    for (const std::string& entry : row.entries) {
+        const std::string expected = expanded(entry);
+        EXPECT_NE(std::find(entries.begin(), entries.end(), expected), entries.end()) << expected;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileInput, ClassPathInput,
+    ::testing::Values(
+        ClassPathRow{"TwentyThousandJarsBehindAWildcard", "#\\*.jar", {}, 20000, {"#\\0.jar", "#\\19999.jar"}},
+        ClassPathRow{"AnEntryOf40000Characters", std::string(40000, 'y') + ";app.jar", {}, 1, {"@app.jar"}},
+        // Folders match as files do, "." and ".." among them.
+        ClassPathRow{"AWildcardOver1000Folders", "dirs\\*;app.jar",
+                     [](const AppFolder& app) { makeManyFolders(app, L"dirs", 1000); }, 1003,
+                     {"@dirs\\0", "@dirs\\999", "@dirs\\.", "@dirs\\..", "@app.jar"}},
+        ClassPathRow{"AReferenceThatNeverCloses", "app.jar;%ZELT_OPEN", {}, 1, {"@app.jar"}},
+        ClassPathRow{"ReferencesToAVariableOf32000Characters",
+                     "%ZELT_BIG%;app.jar;%ZELT_BIG%%ZELT_BIG%",
+                     {},
+                     1,
+                     {"@app.jar"},
+                     {},
+                     {.setEnvironment = {{L"ZELT_BIG", std::wstring(32000, L'z')}}}},
+        ClassPathRow{"OnlyUnusableEntries", std::string(40000, 'y') + ";%ZELT_OPEN;;", {}, 0, {},
+                     L"Java Class Path was not specified in INI file."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostileInputTest, CommandLines) {
     app.folder().writeIni(ini("JRE Path=rt"));

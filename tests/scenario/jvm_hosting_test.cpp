@@ -170,15 +170,24 @@ TEST_F(JavaAppTest, AClassPathBeyond32KCharactersReachesTheVmWhole) {
 
 TEST_F(JavaAppTest, OnlyAbortAndExitWithoutParametersAndStackFromTheRuntime) {
     writeIni("Main Class=zelt.test.Report", "", "D:\\absent.jar");
-    JavaRun run = app.run();
-    ASSERT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.report.number("option.count"), 3);
-    // Without -Xss the JVM thread gets the runtime's default stack size.
-    EXPECT_EQ(run.report.number("main.stackReserve"), run.report.number("defaultArgs.javaStackSize"));
-    EXPECT_EQ(run.report.number("main.stackReserve"), 1310720);
+    // Without -Xss the JVM thread gets the runtime's default stack size:
+    // Windows HotSpot's 0 leaves it the executable's 1 MB.
+    const struct {
+        const wchar_t* runtimeDefault;  // ZELT_TESTJVM_STACK; nullptr: HotSpot's own
+        long long reserve;
+    } rows[] = {{nullptr, 1024 * 1024}, {L"1310720", 1310720}};
+    for (const auto& row : rows) {
+        LaunchOptions options;
+        if (row.runtimeDefault != nullptr) options.setEnvironment = {{L"ZELT_TESTJVM_STACK", row.runtimeDefault}};
+        const JavaRun run = app.run(options);
+        ASSERT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.report.number("option.count"), 3);
+        EXPECT_EQ(run.report.number("defaultArgs.javaStackSize"), row.runtimeDefault ? row.reserve : 0);
+        EXPECT_EQ(run.report.number("main.stackReserve"), row.reserve);
+    }
 
     writeIni("Main Class=zelt.test.Report\r\nVirtual Machine Parameters=-Xss1m -Xss2M");
-    run = app.run();
+    const JavaRun run = app.run();
     EXPECT_EQ(run.report.number("main.stackReserve"), 2 * 1024 * 1024) << "the last -Xss wins";
 }
 
@@ -244,24 +253,30 @@ TEST_F(JavaAppTest, WithoutTheBootLoaderLookupThePlainLookupFindsTheClass) {
     EXPECT_EQ(run.report.value("main.classFoundBy"), "FindClass");
 }
 
+// A main class that cannot be called has its rows with the launch outcomes.
 TEST_F(JavaAppTest, EveryFailureShowsItsMessageAndEndsWithMinusOne) {
-    writeIni("Main Class=zelt.test.Report\r\nVirtual Machine Parameters=-Dzelt.test.createResult=-6");
-    EXPECT_EQ(failingLaunchMessage(), L"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n");
-
-    writeIni("Main Class=zelt.test.Report\r\nVirtual Machine Parameters=-Dzelt.test.createResult=-7");
-    EXPECT_EQ(failingLaunchMessage(), L"JNI exception: failed to create the Java VM\nReason: .\n");
-
-    writeIni("Main Class=zelt.test.Report\r\nVirtual Machine Parameters=--no-such-option");
-    EXPECT_EQ(failingLaunchMessage(), L"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n");
-
-    writeIni("Main Class=zelt.test.Report", "", "missing.jar");
-    EXPECT_EQ(failingLaunchMessage(), L"Java Class Path was not specified in INI file.");
-
-    writeIni("Main Class=com.example.Missing");
-    EXPECT_EQ(failingLaunchMessage(), L"Could not find the main class com/example/Missing.\n");
-
-    writeIni("Main Class=zelt.test.NoMainQuiet");
-    EXPECT_EQ(failingLaunchMessage(), L"No main method found in specified class.\n");
+    const std::wstring invalidArguments = L"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n";
+    const struct {
+        const char* runtimeLines;
+        const char* classPath;
+        std::wstring message;
+    } rows[] = {
+        {"Virtual Machine Parameters=-Dzelt.test.createResult=-6", "app.jar", invalidArguments},
+        {"Virtual Machine Parameters=-Dzelt.test.createResult=-7", "app.jar",
+         L"JNI exception: failed to create the Java VM\nReason: .\n"},
+        // HotSpot: JNI_ERR for an option it does not know, JNI_EINVAL for a
+        // flag it does not know or a size it cannot read.
+        {"Virtual Machine Parameters=--no-such-option", "app.jar",
+         L"JNI exception: failed to create the Java VM\nReason: unknown.\n"},
+        {"Virtual Machine Parameters=-XX:+NoSuchFlag", "app.jar", invalidArguments},
+        {"Virtual Machine Parameters=-Xmx512q", "app.jar", invalidArguments},
+        {"", "missing.jar", L"Java Class Path was not specified in INI file."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.runtimeLines);
+        writeIni(std::string("Main Class=zelt.test.Report\r\n") + row.runtimeLines, "", row.classPath);
+        EXPECT_EQ(failingLaunchMessage(), row.message);
+    }
 }
 
 TEST_F(JavaAppTest, JvmLibraryThatCannotBeLoadedOrHasNoEntryPoint) {

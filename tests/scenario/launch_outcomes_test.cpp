@@ -106,21 +106,40 @@ TEST_F(LaunchOutcomeTest, DotsInRelativeClassPathEntriesNameWhatTheyMean) {
 }
 
 TEST_F(LaunchOutcomeTest, TheJvmThreadGetsTheStackItAskedForOrTheUserIsTold) {
-    app.folder().writeIni(launchIni("rt", "zelt.test.Report", "-Xss4g"));
-    const JavaRun run = app.run();
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.report.number("main.stackReserve"), 4LL << 30);
+    const struct {
+        const char* parameters;
+        long long reserve;        // of the thread that runs main; 0: main does not run
+        std::wstring messageStart;  // of the message that ends the launch instead
+    } rows[] = {
+        {"-Xss1g", 1LL << 30, {}},
+        // Above HotSpot's largest thread stack: the VM refuses to be created.
+        {"-Xss4g", 0, L"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n"},
+        // More than the address space can hold: never the main thread's 1 MB.
+        {"-Xss200000g", 0, L"Windows exception: failed to start the Java thread with the stack size of -Xss (errno = "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.parameters);
+        app.folder().writeIni(launchIni("rt", "zelt.test.Report", row.parameters));
+        DeleteFileW(app.reportPath().c_str());
+        std::optional<std::uint32_t> exitCode;
+        const std::wstring text = messageOfLaunch({}, exitCode);
+        EXPECT_EQ(text.rfind(row.messageStart, 0), 0u) << toUtf8(text);
+        EXPECT_EQ(exitCode, row.messageStart.empty() ? 0u : failedLaunch);
+        EXPECT_EQ(app.report().number("main.stackReserve", 0), row.reserve);
+    }
+}
 
-    // More than the address space can hold: never the main thread's 1 MB.
-    app.folder().writeIni(launchIni("rt", "zelt.test.Report", "-Xss200000g"));
-    DeleteFileW(app.reportPath().c_str());
-    std::optional<std::uint32_t> exitCode;
-    const std::wstring text = messageOfLaunch({}, exitCode);
-    EXPECT_EQ(text.rfind(L"Windows exception: failed to start the Java thread with the stack size of -Xss (errno = ", 0),
-              0u)
-        << toUtf8(text);
-    EXPECT_EQ(exitCode, failedLaunch);
-    EXPECT_FALSE(app.report().has("main.class"));
+// An initial heap above the maximum passes every check of the options one by
+// one; HotSpot gives up while it starts, calls the abort hook and ends the
+// process with 1. Nothing is shown: the VM's words go to a standard error that
+// a GUI process does not have.
+TEST_F(LaunchOutcomeTest, AnInitialHeapAboveTheMaximumEndsTheProcessAsHotSpotDoes) {
+    app.folder().writeIni(launchIni("rt", "zelt.test.Report", "-Xms2g -Xmx1g"));
+    const JavaRun run = app.run();
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_TRUE(run.report.flag("create.aborted"));
+    EXPECT_TRUE(run.report.flag("abort.hook"));
+    EXPECT_FALSE(run.report.has("main.class"));
 }
 
 // A Java program's native library, loaded by its full path as System.load

@@ -47,6 +47,7 @@ protected:
         const JavaRun run = app.run(options(std::move(environment)));
         EXPECT_EQ(run.exitCode, 0u);
         const std::u16string path = run.report.units("env.ZELT_JVM_PATH");
+        EXPECT_FALSE(path.empty()) << "this run loaded no JVM library";
         return std::wstring(path.begin(), path.end());
     }
 

@@ -54,6 +54,9 @@ struct Registered {
     const wchar_t* version;
     const wchar_t* home;  // relative to the app folder; empty: an empty JavaHome
     std::wstring_view jvm = serverJvm;
+    // The runtime lies in home's "jre" folder; JavaHome names home, as the
+    // old JDK installers wrote it.
+    bool inJreFolder = false;
 };
 
 struct RegistryCase {
@@ -70,7 +73,11 @@ TEST_P(RegistrySelection, PicksTheExpectedRuntime) {
     std::vector<std::unique_ptr<ScopedRegistryKey>> keys;
     for (const Registered& runtime : c.registered) {
         std::wstring home;
-        if (*runtime.home != L'\0') home = app.installRuntime(runtime.home, runtime.jvm);
+        if (*runtime.home != L'\0') {
+            const std::wstring folder(runtime.home);
+            home = app.installRuntime(runtime.inJreFolder ? folder + L"\\jre" : folder, runtime.jvm);
+            if (runtime.inJreFolder) home = app.folder().path(folder);
+        }
         keys.push_back(std::make_unique<ScopedRegistryKey>(runtime.vendorKey));
         keys.back()->setString(runtime.version, L"JavaHome", home);
     }
@@ -101,6 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {{javaSoftJdk, L"17", L"jdk17"}, {javaSoftJre, L"1.8", L"jre8"}},
                      "JVM Source=only_JRE",
                      L"jre8"},
+        RegistryCase{"TheOldJdkKeyOfJavaSoftNamesTheFolderAboveTheJre",
+                     {{L"Software\\JavaSoft\\Java Development Kit", L"1.6.0_45", L"jdk6", serverJvm, true}},
+                     "",
+                     L"jdk6\\jre"},
+        RegistryCase{"TheJdkKeyOfJRockitNamesTheFolderAboveTheJre",
+                     {{L"Software\\JRockit\\Java Development Kit", L"1.6.0_45", L"jrockit6", serverJvm, true}},
+                     "VM Provider=jrockit",
+                     L"jrockit6\\jre"},
         RegistryCase{"AnUnknownSourceSearchesNoKey", {{javaSoftJre, L"1.8", L"jre8"}}, "JVM Source=JRE", nullptr},
         RegistryCase{"BothSubkeysOfOneRuntimeAreCandidates",
                      {{javaSoftJre, L"1.8", L"plain18"}, {javaSoftJre, L"1.8.0_291", L"update291"}},

@@ -97,69 +97,74 @@ DWORD classStyle(const Window& window) { return static_cast<DWORD>(GetClassLongP
 LONG windowStyle(const Window& window) { return GetWindowLongW(window.handle(), GWL_STYLE); }
 LONG extendedStyle(const Window& window) { return GetWindowLongW(window.handle(), GWL_EXSTYLE); }
 
-TEST_F(SplashTest, NativeWindowIsCentredBorderlessToolWindowShowingTheImage) {
-    app.folder().copyFile(fixture(L"half_transparent_400x300.png"), L"splash.png");
-    writeIni("Splash Screen=splash.png\r\nSplash Screen Shadow=True");
-    Process process = app.launch({.workingDirectory = app.folder().folder()});
+struct Place {
+    int left, top, width, height;
+};
+
+// How the launcher's own splash window looks for an image.
+struct SplashLook {
+    const char* name;
+    const wchar_t* image;       // one of the splash fixtures
+    bool byFullPath;            // "Splash Screen" names it by its full path, else relative to the current folder
+    const char* shadow;         // "Splash Screen Shadow"
+    Place place;                // on the 1280 x 1024 screen
+    DWORD classStyle;
+};
+
+class SplashLooks : public SplashTest, public ::testing::WithParamInterface<SplashLook> {};
+
+TEST_P(SplashLooks, CentredBorderlessToolWindowShowingTheImage) {
+    const SplashLook& look = GetParam();
+    app.folder().copyFile(fixture(look.image), L"splash.png");
+    const std::wstring image = look.byFullPath ? app.folder().path(L"splash.png") : L"splash.png";
+    writeIni("Splash Screen=" + narrow(image) + "\r\nSplash Screen Shadow=" + look.shadow);
+    Process process = app.launch({.workingDirectory = look.byFullPath ? std::wstring() : app.folder().folder()});
     const auto splash = waitForSplash(process);
     ASSERT_TRUE(splash);
     ASSERT_TRUE(splash->sync());
 
     EXPECT_EQ(splash->caption(), L"");
     EXPECT_FALSE(splash->owner());
-    EXPECT_EQ(classStyle(*splash), static_cast<DWORD>(CS_DBLCLKS | CS_SAVEBITS));  // "True" is no "true"
+    EXPECT_EQ(classStyle(*splash), look.classStyle);
     EXPECT_EQ(windowStyle(*splash) & ~(WS_VISIBLE | WS_CLIPSIBLINGS), static_cast<LONG>(WS_POPUP));
     EXPECT_TRUE(extendedStyle(*splash) & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(extendedStyle(*splash) & (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_APPWINDOW));
     const RECT rect = splash->screenRect();
-    EXPECT_EQ(rect.left, (screenWidth - 400) / 2);
-    EXPECT_EQ(rect.top, (screenHeight - 300) / 2);
-    EXPECT_EQ(rect.right - rect.left, 400);
-    EXPECT_EQ(rect.bottom - rect.top, 300);
+    EXPECT_EQ(rect.left, look.place.left);
+    EXPECT_EQ(rect.top, look.place.top);
+    EXPECT_EQ(rect.right - rect.left, look.place.width);
+    EXPECT_EQ(rect.bottom - rect.top, look.place.height);
 
     // The upper half is opaque red; the lower half is transparent and drawn
     // over nothing, so it shows the new bitmap's black, neither the class's
     // window colour nor what lies behind the window.
-    const ScreenPixels pixels = captureScreen(rect);
-    ASSERT_EQ(pixels.width, 400);
-    ASSERT_EQ(pixels.height, 300);
-    const auto at = [&](int x, int y) { return pixels.pixels[static_cast<size_t>(y) * 400 + static_cast<size_t>(x)]; };
-    for (const auto& [x, y] : {std::pair{5, 5}, {200, 75}, {394, 144}}) EXPECT_EQ(at(x, y), 0xFF0000u) << x << "," << y;
-    for (const auto& [x, y] : {std::pair{5, 155}, {200, 225}, {394, 294}}) EXPECT_EQ(at(x, y), 0x000000u) << x << "," << y;
+    if (look.image == std::wstring_view(L"half_transparent_400x300.png")) {
+        const ScreenPixels pixels = captureScreen(rect);
+        ASSERT_EQ(pixels.width, 400);
+        ASSERT_EQ(pixels.height, 300);
+        const auto at = [&](int x, int y) { return pixels.pixels[static_cast<size_t>(y) * 400 + static_cast<size_t>(x)]; };
+        for (const auto& [x, y] : {std::pair{5, 5}, {200, 75}, {394, 144}}) EXPECT_EQ(at(x, y), 0xFF0000u) << x << "," << y;
+        for (const auto& [x, y] : {std::pair{5, 155}, {200, 225}, {394, 294}}) EXPECT_EQ(at(x, y), 0x000000u) << x << "," << y;
+    }
 
     release();
     EXPECT_EQ(process.waitForExit(), 0u);
 }
 
-TEST_F(SplashTest, DropShadowOnlyForExactlyTrue) {
-    app.folder().copyFile(fixture(L"pixel_1x1.png"), L"splash.png");
-    writeIni("Splash Screen=splash.png\r\nSplash Screen Shadow=true");
-    Process process = app.launch({.workingDirectory = app.folder().folder()});
-    const auto splash = waitForSplash(process);
-    ASSERT_TRUE(splash);
-    EXPECT_EQ(classStyle(*splash), static_cast<DWORD>(CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW));
-    const RECT rect = splash->screenRect();
-    EXPECT_EQ(rect.right - rect.left, 1);
-    EXPECT_EQ(rect.bottom - rect.top, 1);
-    release();
-    EXPECT_EQ(process.waitForExit(), 0u);
-}
+constexpr DWORD plainSplashClass = CS_DBLCLKS | CS_SAVEBITS;
 
-TEST_F(SplashTest, PictureLargerThanTheScreenStartsAtNegativeCoordinates) {
-    // 1301 x 1027 on 1280 x 1024: -21/2 and -3/2 truncate to -10 and -1.
-    app.folder().copyFile(fixture(L"large_1301x1027.png"), L"large.png");
-    writeIni("Splash Screen=" + narrow(app.folder().path(L"large.png")));
-    Process process = app.launch();
-    const auto splash = waitForSplash(process);
-    ASSERT_TRUE(splash);
-    const RECT rect = splash->screenRect();
-    EXPECT_EQ(rect.left, -10);
-    EXPECT_EQ(rect.top, -1);
-    EXPECT_EQ(rect.right - rect.left, 1301);
-    EXPECT_EQ(rect.bottom - rect.top, 1027);
-    release();
-    EXPECT_EQ(process.waitForExit(), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Images, SplashLooks,
+    ::testing::Values(
+        // "True" is no "true": no shadow.
+        SplashLook{"HalfTransparentWithoutShadow", L"half_transparent_400x300.png", false, "True",
+                   {(screenWidth - 400) / 2, (screenHeight - 300) / 2, 400, 300}, plainSplashClass},
+        SplashLook{"DropShadowOnlyForExactlyTrue", L"pixel_1x1.png", false, "true",
+                   {(screenWidth - 1) / 2, (screenHeight - 1) / 2, 1, 1}, plainSplashClass | CS_DROPSHADOW},
+        // 1301 x 1027 on 1280 x 1024: -21/2 and -3/2 truncate to -10 and -1.
+        SplashLook{"LargerThanTheScreenStartsAtNegativeCoordinates", L"large_1301x1027.png", true, "",
+                   {-10, -1, 1301, 1027}, plainSplashClass}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SplashTest, MessageBoxShownMeanwhileIsOwnedByTheSplash) {
     app.folder().copyFile(fixture(L"pixel_1x1.png"), L"splash.png");

@@ -55,31 +55,13 @@ protected:
         return linesOf(app.folder().readFile(L"diagnose.txt"));
     }
 
-    static std::vector<std::string> linesOf(const std::optional<std::string>& text) {
-        std::vector<std::string> lines;
-        if (!text) return lines;
-        std::string_view rest = *text;
-        if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
-        for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2)) {
-            lines.emplace_back(rest.substr(0, end));
-        }
-        return lines;
-    }
+    static std::vector<std::string> linesOf(const std::optional<std::string>& text) { return startupReportLines(text); }
 
     // The app folder's path as UTF-8, as the report spells it.
     std::string folder(std::wstring_view relative) const { return toUtf8(app.folder().path(relative)); }
 
     std::vector<std::unique_ptr<ScopedRegistryKey>> keys;
 };
-
-::testing::AssertionResult containsLine(const std::vector<std::string>& lines, const std::string& expected) {
-    for (const std::string& line : lines) {
-        if (line.find(expected) != std::string::npos) return ::testing::AssertionSuccess();
-    }
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return ::testing::AssertionFailure() << "no line with \"" << expected << "\" in:\n" << all;
-}
 
 // One table for the layouts of today's installers: each is found in this
 // launcher's registry view, and in the other view only for a Pair Product.
@@ -244,6 +226,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "    @bin\\java.dll: missing", "  The 32-bit registry view: not searched (no Pair Product)",
                     "4. JAVA_HOME: (not set)"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A VM that is not created is the report's last word; the user's message
+// comes after the report is written.
+TEST_F(VendorRuntimeTest, TheReportTellsWhyTheVmWasNotCreated) {
+    app.installRuntime(L"jre");
+    writeIni("Virtual Machine Parameters=-Dzelt.test.createResult=-6");
+    const std::wstring path = app.folder().path(L"diagnose.txt");
+    Process process = app.launch(options({{L"ZELT_DIAGNOSE", path}}));
+    const auto box = process.waitForMessageBox();
+    ASSERT_TRUE(box) << toUtf8(process.describe());
+    EXPECT_EQ(box->messageText(), L"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n");
+    const std::vector<std::string> lines = linesOf(app.folder().readFile(L"diagnose.txt"));
+    box->clickButton(IDOK);
+    EXPECT_EQ(process.waitForExit(), failedLaunch);
+    EXPECT_TRUE(containsLine(lines, "JVM library chosen: " + folder(L"jre\\bin\\server\\jvm.dll")));
+    EXPECT_TRUE(containsLine(lines, "  -Dzelt.test.createResult=-6"));
+    EXPECT_TRUE(containsLine(lines, "VM creation: invalid arguments"));
+    EXPECT_TRUE(containsLine(lines, "  creating the VM: "));
+}
+
+// A report that cannot be written costs the launch nothing: no message, and
+// the program runs.
+TEST_F(VendorRuntimeTest, AReportThatCannotBeWrittenChangesNothing) {
+    app.installRuntime(L"jre");
+    writeIni("");
+    app.folder().makeFolder(L"taken.txt");
+    for (const wchar_t* path : {L"taken.txt", L"app.jar\\report.txt"}) {
+        SCOPED_TRACE(toUtf8(path));
+        const JavaRun run = app.run(options({{L"ZELT_DIAGNOSE", app.folder().path(path)}}));
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.report.value("main.class"), "zelt/test/Report");
+    }
+    EXPECT_EQ(app.folder().readFile(L"app.jar"), "PK");
+}
 
 TEST_F(VendorRuntimeTest, TheDialogsDetailsLinkWritesTheReport) {
     app.folder().writeIni("[Product Information]\r\nProduct Name=Zelt Test\r\nProduct Code=C1\r\n"

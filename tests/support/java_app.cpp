@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "scenario_paths.h"
@@ -43,13 +44,17 @@ Process JavaApp::launch(LaunchOptions options) const {
 }
 
 JavaRun JavaApp::run(LaunchOptions options) const {
+    // The report file keeps the lines of every run in this folder: a run
+    // answers with its own, so that one that loaded no VM shows none.
+    const std::size_t earlierRuns = readBytes(reportPath()).value_or(std::string()).size();
     Process process = launch(std::move(options));
     JavaRun result;
     result.exitCode = process.waitForExit();
     if (!result.exitCode) {
         ADD_FAILURE() << "the launcher did not end: " << toUtf8(process.describe());
     }
-    result.report = report();
+    const std::string bytes = readBytes(reportPath()).value_or(std::string());
+    result.report = testjvm::TestReport::parse(std::string_view(bytes).substr(std::min(earlierRuns, bytes.size())));
     return result;
 }
 
@@ -59,5 +64,25 @@ testjvm::TestReport JavaApp::report() const {
 }
 
 std::u16string u16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+
+std::vector<std::string> startupReportLines(const std::optional<std::string>& text) {
+    std::vector<std::string> lines;
+    if (!text) return lines;
+    std::string_view rest = *text;
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2)) {
+        lines.emplace_back(rest.substr(0, end));
+    }
+    return lines;
+}
+
+::testing::AssertionResult containsLine(const std::vector<std::string>& lines, const std::string& expected) {
+    for (const std::string& line : lines) {
+        if (line.find(expected) != std::string::npos) return ::testing::AssertionSuccess();
+    }
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return ::testing::AssertionFailure() << "no line with \"" << expected << "\" in:\n" << all;
+}
 
 }  // namespace zelt::test

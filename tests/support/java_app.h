@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app_folder.h"
 #include "launch.h"
@@ -67,8 +70,9 @@ public:
     // Starts the launcher with the report path in its environment.
     Process launch(LaunchOptions options = {}) const;
     // Starts it, waits for it to end (failing the test on a window or a
-    // hang), and reads the report.
+    // hang), and reads the lines that this run added to the report.
     JavaRun run(LaunchOptions options = {}) const;
+    // The whole report, every run's lines.
     testjvm::TestReport report() const;
 
 private:
@@ -77,5 +81,11 @@ private:
 
 // Text helpers for assertions on the report.
 std::u16string u16(std::wstring_view text);
+
+// The lines of a start-up report file (ZELT_DIAGNOSE): UTF-8 after a
+// byte-order mark, CR LF after each line. None without a file.
+std::vector<std::string> startupReportLines(const std::optional<std::string>& text);
+// Whether one of the lines holds `expected`; a failure lists them all.
+::testing::AssertionResult containsLine(const std::vector<std::string>& lines, const std::string& expected);
 
 }  // namespace zelt::test

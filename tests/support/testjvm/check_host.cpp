@@ -158,18 +158,80 @@ int redirectError(JNIEnv* env, const std::u16string& path)
     return (*env)->ExceptionCheck(env) ? 42 : 0;
 }
 
+// The options after "options " in a scenario's name, one per blank.
+std::vector<std::string> listedOptions(const std::wstring& scenario)
+{
+    std::vector<std::string> options;
+    std::string rest(scenario.begin() + 8, scenario.end());
+    for (std::size_t start = 0; start < rest.size();) {
+        std::size_t end = rest.find(' ', start);
+        if (end == std::string::npos) end = rest.size();
+        options.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    return options;
+}
+
+template <typename Body>
+DWORD WINAPI runBody(void* body)
+{
+    (*static_cast<Body*>(body))();
+    return 0;
+}
+
+// Runs body on a thread of its own and waits for it.
+template <typename Body>
+void onAnotherThread(Body body)
+{
+    HANDLE thread = CreateThread(nullptr, 0, runBody<Body>, &body, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+}
+
+// Calls of the JNI that a real VM leaves undefined; each must be stopped.
+int runMisuse(Host& host)
+{
+    const std::wstring& s = host.scenario;
+    JNIEnv* env = host.env;
+    if (s == L"wrongthread") {
+        onAnotherThread([env] { (*env)->FindClass(env, "java/lang/String"); });
+    } else if (s == L"foreignlocal") {
+        jclass string = (*env)->FindClass(env, "java/lang/String");
+        JavaVM* vm = host.vm;
+        onAnotherThread([vm, string] {
+            JNIEnv* own = nullptr;
+            (*vm)->AttachCurrentThread(vm, reinterpret_cast<void**>(&own), nullptr);
+            (*own)->GetMethodID(own, string, "length", "()I");
+        });
+    } else if (s == L"afterdetach") {
+        (*host.vm)->DetachCurrentThread(host.vm);
+        (*env)->FindClass(env, "java/lang/String");
+    } else if (s == L"wrongkind" || s == L"wrongresult") {
+        jclass report = (*env)->FindClass(env, "zelt/test/Report");
+        jmethodID main = (*env)->GetStaticMethodID(env, report, "main", "([Ljava/lang/String;)V");
+        jobjectArray noArguments = toJavaStringArray(env, {});
+        if (s == L"wrongkind") (*env)->CallVoidMethod(env, noArguments, main, noArguments);
+        else (*env)->CallStaticIntMethod(env, report, main, noArguments);
+    }
+    return 54;
+}
+
 int runScenario(Host& host)
 {
     const std::wstring& s = host.scenario;
     std::vector<std::string> options = {"-Djava.class.path=C:\\app\\app.jar;", "-Xmx64m"};
     if (s == L"noclasspath") options.clear();
-    if (s == L"badoption") options.push_back("--frobnicate");
+    if (s.rfind(L"options ", 0) == 0) options = listedOptions(s);
     if (s == L"forced") options.push_back("-Dzelt.test.createResult=-7");
     jint created = createVm(host, options);
-    if (s == L"badoption") return created == JNI_EINVAL ? 0 : 11;
+    // What the VM's creation gave is what the check looks at.
+    if (s.rfind(L"options ", 0) == 0) return created;
     if (s == L"forced") return created == -7 ? 0 : 12;
     if (created != JNI_OK) return 10;
     JNIEnv* env = host.env;
+    if (s == L"wrongthread" || s == L"foreignlocal" || s == L"afterdetach" || s == L"wrongkind" ||
+        s == L"wrongresult")
+        return runMisuse(host);
 
     if (s == L"report" || s == L"noboot" || s == L"noclasspath" || s == L"destroytwice" || s == L"attachafter" ||
         s == L"abandon")

@@ -119,7 +119,7 @@ jvalue exit3Main(Invocation& call)
 jvalue abortMain(Invocation& call)
 {
     recordMain(call);
-    vmAbort();
+    vmAbort(3);
 }
 
 jvalue lingerMain(Invocation& call)

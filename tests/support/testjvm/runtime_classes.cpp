@@ -237,7 +237,16 @@ jvalue throwableToString(Invocation& call)
 jvalue throwablePrintTo(Invocation& call)
 {
     Object* stream = call.object(0);
-    if (!nullArgument(call, stream)) writeStream(stream, true, stackTraceText(call.self));
+    if (nullArgument(call, stream)) return nothing();
+    // -Dzelt.test.stackTraceFails=true: a throwable whose printStackTrace
+    // throws before it has printed anything.
+    const std::string* fails = property("zelt.test.stackTraceFails");
+    if (fails != nullptr && *fails == "true") {
+        throwNew(call.thread, "java/lang/IllegalStateException", u"no stack trace",
+                 "java.lang.Throwable.printStackTrace(Throwable.java)");
+        return nothing();
+    }
+    writeStream(stream, true, stackTraceText(call.self));
     return nothing();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check_host.h"
+#include "jvm/jni_api.h"
 #include "report_format.h"
 #include "test_report.h"
 
@@ -20,7 +21,7 @@ namespace {
 using Check = std::function<std::string(const TestReport&)>;  // empty: passed
 
 struct Scenario {
-    const wchar_t* name;
+    std::wstring name;
     bool noBootLookup;
     DWORD exitCode;
     Check check;
@@ -59,18 +60,55 @@ std::string readFile(const std::wstring& path)
     return content;
 }
 
+// HotSpot's checks of the options, one VM each: the host ends with what
+// JNI_CreateJavaVM returned, and a refused option is named in the report.
+struct OptionRow {
+    const wchar_t* options;  // separated by blanks
+    jint created;
+    const char* rejected;  // nullptr: none
+};
+
+constexpr OptionRow optionRows[] = {
+    {L"--frobnicate", JNI_ERR, "--frobnicate"},
+    {L"-Xfrobnicate", JNI_ERR, "-Xfrobnicate"},
+    {L"-XX:+Frobnicate", JNI_EINVAL, "-XX:+Frobnicate"},
+    {L"-XX:UseG1GC", JNI_EINVAL, "-XX:UseG1GC"},
+    {L"-XX:+MaxRAMPercentage", JNI_EINVAL, "-XX:+MaxRAMPercentage"},
+    {L"-Xmx12q", JNI_EINVAL, "-Xmx12q"},
+    {L"-Xmx0", JNI_EINVAL, "-Xmx0"},
+    {L"-Xss1025m", JNI_EINVAL, "-Xss1025m"},
+    {L"-Xss4g", JNI_EINVAL, "-Xss4g"},
+    {L"-Xverify:some", JNI_EINVAL, "-Xverify:some"},
+    {L"-Xss1g -Xms64m -Xmx1g -Xmn16m -XX:+UseG1GC -XX:MaxRAMPercentage=50.5 -XX:MaxMetaspaceSize=256m "
+     L"-XX:MaxPermSize=256m -XX:HeapDumpPath=C:\\dumps -Xshare:auto -Xlog:gc -ea:com.example... -esa -verbose:gc",
+     JNI_OK, nullptr},
+};
+
+Scenario optionScenario(const OptionRow& row)
+{
+    return {std::wstring(L"options ") + row.options, false, static_cast<DWORD>(row.created),
+            [row](const TestReport& r) {
+                const bool rejected = row.rejected != nullptr;
+                return expect(r.has("create.rejected") == rejected &&
+                                  (!rejected || r.bytes("create.rejected") == row.rejected),
+                              "the option refused");
+            }};
+}
+
 std::vector<Scenario> scenarios(const std::wstring& errorFile)
 {
     std::vector<std::u16string> sample = {u"plain", u"", u"with space", u"\u0391\u03B8\u03AE\u03BD\u03B1",
                                           u"\u6771\u4EAC", u"\U0001F600", std::u16string(1, char16_t(0xD800))};
-    return {
+    std::vector<Scenario> scenarios = {
         {L"report", false, 0,
          [sample](const TestReport& r) {
              std::vector<ReportedOption> options = r.options();
              std::string why = expect(r.arguments() == sample, "arguments differ");
              why += expect(r.value("main.classFoundBy") == "checkAndLoadMain", " main class not via checkAndLoadMain");
              why += expect(r.units("helper.name") == u"zelt.test.Report", " helper name");
-             why += expect(r.number("main.stackReserve") == 1310720, (" stack reserve " + r.value("main.stackReserve")).c_str());
+             // Windows HotSpot's default is 0: the thread gets its executable's 1 MB.
+             why += expect(r.number("defaultArgs.javaStackSize") == 0 && r.number("main.stackReserve") == 1048576,
+                           (" stack reserve " + r.value("main.stackReserve")).c_str());
              why += expect(!r.flag("main.onMainThread") && r.flag("main.onCreateThread"), " main thread");
              why += expect(options.size() == 4 && options[0].text == "-Djava.class.path=C:\\app\\app.jar;" &&
                                !options[0].extraInfo && options[2].text == "abort" && options[2].extraInfo &&
@@ -118,7 +156,12 @@ std::vector<Scenario> scenarios(const std::wstring& errorFile)
          [](const TestReport& r) {
              return expect(r.value("detach.uncaught") == "java.lang.IllegalStateException", "uncaught at detach");
          }},
-        {L"describe", false, 0, [](const TestReport&) { return std::string(); }},
+        // The exit code says the trace read back was the expected one.
+        {L"describe", false, 0,
+         [](const TestReport& r) {
+             return expect(r.has("thrower.thrown") && r.has("exception.cleared") && !r.has("detach.uncaught"),
+                           "the exception was cleared before printStackTrace");
+         }},
         {L"redirect", false, 0,
          [errorFile](const TestReport& r) {
              std::wstring wide = errorFile;
@@ -133,10 +176,7 @@ std::vector<Scenario> scenarios(const std::wstring& errorFile)
                                r.value("secondary.1.thread") != r.value("main.thread"),
                            "secondaryMain");
          }},
-        {L"badoption", false, 0,
-         [](const TestReport& r) {
-             return expect(r.number("create.result") == -6 && r.bytes("create.rejected") == "--frobnicate", "rejected");
-         }},
+
         {L"forced", false, 0, [](const TestReport& r) { return expect(r.number("create.result") == -7, "forced"); }},
         {L"trap", false, trapExitCode,
          [](const TestReport& r) { return expect(r.value("trap") == "JNIEnv[176] NewByteArray", "trap report"); }},
@@ -158,14 +198,47 @@ std::vector<Scenario> scenarios(const std::wstring& errorFile)
          }},
         {L"misuse", false, misuseExitCode,
          [](const TestReport& r) { return expect(r.value("misuse").find("deleted") != std::string::npos, "misuse"); }},
+        {L"wrongthread", false, misuseExitCode,
+         [](const TestReport& r) {
+             const std::string text = r.value("misuse");
+             return expect(text.rfind("FindClass: JNIEnv of thread ", 0) == 0 && text.find(" used on thread ") != std::string::npos,
+                           "JNIEnv of another thread");
+         }},
+        {L"foreignlocal", false, misuseExitCode,
+         [](const TestReport& r) {
+             return expect(r.value("misuse") == "GetMethodID: local reference of another thread", "foreign local reference");
+         }},
+        {L"afterdetach", false, misuseExitCode,
+         [](const TestReport& r) {
+             return expect(r.value("misuse") == "FindClass: JNIEnv used after its thread detached", "JNIEnv after detach");
+         }},
+        {L"wrongkind", false, misuseExitCode,
+         [](const TestReport& r) {
+             return expect(r.value("misuse") == "CallVoidMethod: method ID of the other kind (static/instance)",
+                           "static method called as an instance one");
+         }},
+        {L"wrongresult", false, misuseExitCode,
+         [](const TestReport& r) {
+             return expect(r.value("misuse") == "CallStaticIntMethod: main([Ljava/lang/String;)V has another result type",
+                           "void method called for an int");
+         }},
     };
+    for (const OptionRow& row : optionRows) scenarios.push_back(optionScenario(row));
+    // An initial heap above the maximum: HotSpot gives up while it starts,
+    // calls the abort hook and ends the process with 1.
+    scenarios.push_back({L"options -Xms2g -Xmx1g", false, 1, [](const TestReport& r) {
+                             return expect(r.flag("create.aborted") && r.flag("abort.hook") &&
+                                               r.flag("abort.hookReturned") && !r.has("create.result"),
+                                           "aborted");
+                         }});
+    return scenarios;
 }
 
 DWORD runChild(const std::wstring& library, const std::wstring& scenario)
 {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" host \"" + library + L"\" " + scenario;
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" host \"" + library + L"\" \"" + scenario + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -185,8 +258,9 @@ int runAll(const std::wstring& library, const std::wstring& noBootLibrary)
     SetEnvironmentVariableW(L"ZELT_CHECK_ERR_FILE", errorFile.c_str());
     int passed = 0;
     int failed = 0;
+    int index = 0;
     for (const Scenario& scenario : scenarios(errorFile)) {
-        std::wstring reportFile = temporaryFile(scenario.name);
+        std::wstring reportFile = temporaryFile(std::to_wstring(++index));
         DeleteFileW(reportFile.c_str());
         SetEnvironmentVariableW(L"ZELT_TESTJVM_REPORT", reportFile.c_str());
         DWORD code = runChild(scenario.noBootLookup ? noBootLibrary : library, scenario.name);
@@ -194,7 +268,8 @@ int runAll(const std::wstring& library, const std::wstring& noBootLibrary)
         std::string why = code == scenario.exitCode ? scenario.check(report)
                                                     : "exit code " + std::to_string(code) + ", expected " +
                                                           std::to_string(scenario.exitCode);
-        std::printf("%s %ls%s%s\n", why.empty() ? "PASS" : "FAIL", scenario.name, why.empty() ? "" : ": ", why.c_str());
+        std::printf("%s %ls%s%s\n", why.empty() ? "PASS" : "FAIL", scenario.name.c_str(), why.empty() ? "" : ": ",
+                    why.c_str());
         (why.empty() ? passed : failed) += 1;
         DeleteFileW(reportFile.c_str());
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "classes.h"
+#include "options.h"
 #include "report_writer.h"
 #include "timing.h"
 #include "traps.h"
@@ -14,8 +15,9 @@
 namespace zelt::testjvm {
 namespace {
 
-// A stack size the launcher can tell from its executable's default of 1 MB.
-constexpr jint defaultJavaStackSize = 1310720;
+// Windows HotSpot's ThreadStackSize is 0: a thread gets its executable's
+// default stack, and JNI_GetDefaultJavaVMInitArgs reports 0.
+constexpr jint defaultJavaStackSize = 0;
 
 std::string hex32(jint value)
 {
@@ -27,19 +29,6 @@ std::string hex32(jint value)
 bool startsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-// The options a real VM accepts in the forms the launcher produces.
-bool isRecognised(std::string_view option)
-{
-    static constexpr std::string_view prefixes[] = {
-        "-D", "-X", "-verbose", "-ea", "-da", "-enableassertions", "-disableassertions", "-esa", "-dsa",
-        "-enablesystemassertions", "-disablesystemassertions", "-agentlib:", "-agentpath:", "-javaagent:"};
-    if (option == "exit" || option == "abort" || option == "vfprintf") return true;
-    for (std::string_view prefix : prefixes) {
-        if (startsWith(option, prefix)) return true;
-    }
-    return false;
 }
 
 bool isSupportedVersion(jint version)
@@ -59,9 +48,8 @@ jint finishCreate(jint result)
     return result;
 }
 
-// Records the option and applies what the test runtime makes of it; false
-// for an option a VM would not know.
-bool takeOption(VmState& state, int index, const JavaVMOption& option)
+// Records the option and applies what the test runtime makes of it.
+void takeOption(VmState& state, int index, const JavaVMOption& option)
 {
     std::string_view text = option.optionString != nullptr ? option.optionString : "";
     std::string key = "option." + std::to_string(index);
@@ -78,7 +66,33 @@ bool takeOption(VmState& state, int index, const JavaVMOption& option)
         if (name == "zelt.test.report") useReportPathFromOption(value);
         state.properties[name] = value;
     }
-    return isRecognised(text);
+}
+
+std::string_view optionText(const JavaVMOption& option)
+{
+    return option.optionString != nullptr ? option.optionString : "";
+}
+
+// HotSpot's checks, option by option, then the heap sizes together: JNI_OK,
+// or what JNI_CreateJavaVM returns. A heap that cannot be set up ends the
+// process as HotSpot does during its initialisation.
+jint checkOptions(const JavaVMInitArgs& args)
+{
+    HeapSizes heap;
+    for (int i = 0; i < args.nOptions; ++i) {
+        const OptionVerdict verdict = checkOption(optionText(args.options[i]), args.ignoreUnrecognized != JNI_FALSE, heap);
+        if (!verdict.output.empty()) writeStandardError(verdict.output);
+        if (verdict.result != JNI_OK) {
+            reportBytes("create.rejected", optionText(args.options[i]));
+            return verdict.result;
+        }
+    }
+    const std::string inconsistency = heapInconsistency(heap);
+    if (inconsistency.empty()) return JNI_OK;
+    writeStandardError(inconsistency);
+    report("create.aborted", "1");
+    // HotSpot's os::abort without a core dump ends a Windows process with 1.
+    vmAbort(1);
 }
 
 // -Dzelt.test.loadLibrary=a.dll,b.dll: loads each by its bare name, as a
@@ -122,20 +136,9 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
     reportFlag("create.ignoreUnrecognized", args.ignoreUnrecognized != JNI_FALSE);
     reportNumber("option.count", args.nOptions);
 
-    std::string rejected;
-    bool anyRejected = false;
-    for (int i = 0; i < args.nOptions; ++i) {
-        if (!takeOption(state, i, args.options[i]) && !anyRejected) {
-            anyRejected = true;
-            rejected = args.options[i].optionString != nullptr ? args.options[i].optionString : "";
-        }
-    }
+    for (int i = 0; i < args.nOptions; ++i) takeOption(state, i, args.options[i]);
     if (!isSupportedVersion(args.version)) return finishCreate(JNI_EVERSION);
-    if (anyRejected && args.ignoreUnrecognized == JNI_FALSE) {
-        writeStandardError("Unrecognized option: " + rejected + "\n");
-        reportBytes("create.rejected", rejected);
-        return finishCreate(JNI_EINVAL);
-    }
+    if (const jint checked = checkOptions(args); checked != JNI_OK) return finishCreate(checked);
     // So that a scenario can look at the launcher while the VM "starts".
     holdUntilReleased("zelt.test.holdEvent", "create.held");
     jint forced = static_cast<jint>(propertyNumber("zelt.test.createResult", 0));
@@ -159,7 +162,11 @@ jint fillDefaultInitArgs(void* rawArgs)
     if (rawArgs == nullptr) return JNI_ERR;
     JDK1_1InitArgs& args = *static_cast<JDK1_1InitArgs*>(rawArgs);
     report("defaultArgs.version", hex32(args.version));
-    if (args.version != JNI_VERSION_1_1) return isSupportedVersion(args.version) ? JNI_OK : JNI_ERR;
+    // HotSpot answers a JDK 1.1 request with JNI_ERR, as a version it does
+    // not support, yet fills it in: it is how a launcher learns the default
+    // stack size.
+    const jint result = isSupportedVersion(args.version) ? JNI_OK : JNI_ERR;
+    if (args.version != JNI_VERSION_1_1) return result;
     jint stack = defaultJavaStackSize;
     char text[32];
     DWORD length = GetEnvironmentVariableA("ZELT_TESTJVM_STACK", text, sizeof text);
@@ -168,7 +175,7 @@ jint fillDefaultInitArgs(void* rawArgs)
     args.version = JNI_VERSION_1_2;
     args.javaStackSize = stack;
     reportNumber("defaultArgs.javaStackSize", stack);
-    return JNI_OK;
+    return result;
 }
 
 jclass findBootClass(JNIEnv* env, const char* name)
@@ -224,7 +231,7 @@ void systemExit(jint code)
     ExitProcess(static_cast<UINT>(code));
 }
 
-void vmAbort()
+void vmAbort(UINT exitCode)
 {
     VmState& state = vm();
     reportNumber("abort.thread", GetCurrentThreadId());
@@ -233,7 +240,7 @@ void vmAbort()
         state.abortHook();
         report("abort.hookReturned", "1");
     }
-    ExitProcess(3);
+    ExitProcess(exitCode);
 }
 
 // The process's first thread: the one created earliest.

@@ -58,9 +58,9 @@ long long propertyNumber(std::string_view name, long long fallback);
 
 // System.exit: the exit hook, then the end of the process with code.
 [[noreturn]] void systemExit(jint code);
-// A VM abort: the abort hook, then the end of the process with 3, as the C
-// runtime's abort gives.
-[[noreturn]] void vmAbort();
+// A VM abort: the abort hook, then the end of the process with exitCode (3
+// as the C runtime's abort gives, 1 for a VM that gives up while it starts).
+[[noreturn]] void vmAbort(UINT exitCode);
 
 // Write bytes to a Java output stream; null: the process's standard output
 // (error false) or error (error true).
