@@ -1,3 +1,4 @@
+#include "base/path.h"
 #include "config/builtin_settings_text.h"
 #include "config/layered_settings.h"
 #include "config/per_user_settings_path.h"
@@ -20,8 +21,8 @@ bool LauncherApp::loadSettings() {
 
     const LayeredSettings& layered = settingsStore_.emplace(path, builtInSettingsText());
     // The product's identity never comes from the built-in layer.
-    settings_.productCode = layered.fileString(productSection, L"Product Code");
-    settings_.productName = layered.fileString(productSection, L"Product Name");
+    settings_.productCode = layered.file().getString(productSection, L"Product Code");
+    settings_.productName = layered.file().getString(productSection, L"Product Name");
     settings_.versionRange.minimum = minimumFromSetting(layered.getString(runtimeSection, L"Minimum Version"));
     settings_.versionRange.maximum = maximumFromSetting(layered.getString(runtimeSection, L"Maximum Version"));
     settings_.isService = readSwitch(layered, applicationTypeSwitch);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/instance_block.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "jvm/jni_api.h"
 #include "win/unique_handle.h"
 

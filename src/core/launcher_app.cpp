@@ -1,7 +1,7 @@
 #include "core/launcher_app.h"
 
 #include "config/settings_path.h"
-#include "core/command_line.h"
+#include "base/command_line.h"
 #include "jvm/error_messages.h"
 #include "resource_ids.h"
 #include "win/module_path.h"

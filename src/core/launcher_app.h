@@ -15,9 +15,9 @@
 
 #include "config/launcher_settings.h"
 #include "config/layered_settings.h"
-#include "core/diagnostics.h"
+#include "report/startup_report.h"
 #include "core/single_instance.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "jre/candidate_order.h"
 #include "jre/search_report.h"
 #include "jvm/jni_api.h"
@@ -161,7 +161,7 @@ private:
                             std::optional<std::int32_t> number = std::nullopt) const;
 
     const bool elevatedStart_;
-    Diagnostics report_;
+    StartupReport report_;
     LauncherSettings settings_;
     // The settings file as read once by loadSettings; every later step asks
     // this copy rather than opening the file again.

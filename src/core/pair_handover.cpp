@@ -1,6 +1,6 @@
 // The hand-over run: a runtime that this launcher's processor cannot load is
 // left to the paired launcher built for the other one.
-#include "config/environment_expansion.h"
+#include "win/environment.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
 #include "win/string_table.h"

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "core/command_line.h"
+#include "base/command_line.h"
 #include "core/launcher_app.h"
 
 namespace zelt {

@@ -4,7 +4,7 @@
 
 #include "config/settings_file.h"
 #include "core/launcher_app.h"
-#include "core/report_text.h"
+#include "report/report_text.h"
 #include "win/directory_search.h"
 #include "win/shell_open.h"
 
@@ -65,7 +65,7 @@ void LauncherApp::writeReport() {
 void LauncherApp::writeWaitingReport() {
     if (!report_.enabled()) return;
     // A copy: the search, if it follows, notes the heading itself.
-    Diagnostics report = report_;
+    StartupReport report = report_;
     report.note([&] { return reportHeading(); });
     report.write(report.reportPath(ownPerUserSettingsPath(false)));
 }

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "jvm/jni_api.h"
 #include "win/shared_memory.h"
 #include "win/unique_handle.h"

@@ -6,7 +6,7 @@
 #include "config/setting_sections.h"
 #include "config/settings_file.h"
 #include "core/launcher_app.h"
-#include "core/message_format.h"
+#include "base/message_format.h"
 #include "jre/runtime_not_found_dialog.h"
 #include "resource_ids.h"
 #include "win/string_table.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/source_flags.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "jre/java_version.h"
 #include "jre/jvm_library_choice.h"
 #include "jre/registry_runtime_keys.h"

@@ -1,7 +1,7 @@
 #include "jre/java_version.h"
 
-#include "config/lists.h"
-#include "core/message_format.h"
+#include "base/lists.h"
+#include "base/message_format.h"
 
 namespace zelt {
 

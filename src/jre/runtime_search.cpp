@@ -3,9 +3,10 @@
 // the user. Each step notes in the start-up report what it saw.
 #include <unordered_map>
 
-#include "config/environment_expansion.h"
-#include "config/reference_expansion.h"
-#include "core/report_text.h"
+#include "base/path.h"
+#include "win/environment.h"
+#include "base/reference_expansion.h"
+#include "report/report_text.h"
 #include "core/launcher_app.h"
 #include "jre/candidate_order.h"
 #include "jre/image_machine.h"

@@ -1,4 +1,5 @@
-#include "config/environment_expansion.h"
+#include "base/path.h"
+#include "win/environment.h"
 #include "core/launcher_app.h"
 #include "jvm/environment_text.h"
 #include "win/narrow_text.h"

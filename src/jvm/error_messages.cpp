@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/message_format.h"
+#include "base/message_format.h"
 #include "win/string_table.h"
 
 namespace zelt {

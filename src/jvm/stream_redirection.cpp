@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "config/environment_expansion.h"
-#include "config/parent_folders.h"
+#include "win/environment.h"
+#include "win/folders.h"
 #include "jvm/java_strings.h"
 #include "jvm/local_ref.h"
 #include "jvm/timestamp_pattern.h"

@@ -1,14 +1,15 @@
 // The VM options: class path, VM parameters, output files and extra program
 // arguments, all read from the settings just before the VM is created.
-#include "config/environment_expansion.h"
+#include "base/path.h"
+#include "win/environment.h"
 #include "config/layered_settings.h"
-#include "config/lists.h"
+#include "base/lists.h"
 #include "config/setting_sections.h"
 #include "config/switch_keys.h"
-#include "core/command_line.h"
+#include "base/command_line.h"
 #include "core/launcher_app.h"
-#include "core/report_text.h"
 #include "jvm/memory_options.h"
+#include "jvm/vm_option_lines.h"
 #include "jvm/vm_option_text.h"
 #include "resource_ids.h"
 #include "win/directory_search.h"
@@ -17,8 +18,6 @@
 
 namespace zelt {
 namespace {
-
-constexpr std::wstring_view classPathOption = L"-Djava.class.path=";
 
 MemoryStatus currentMemoryStatus() {
     MEMORYSTATUSEX status{};

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/text.h"
+#include "base/path.h"
 #include "splash/splash_placement.h"
 #include "win/directory_search.h"
 #include "win/dll_loading.h"

@@ -3,7 +3,7 @@
 #include "config/settings_file.h"
 #include "config/switch_keys.h"
 #include "core/launcher_app.h"
-#include "core/report_text.h"
+#include "report/report_text.h"
 #include "splash/java_splash.h"
 
 namespace zelt {
@@ -11,10 +11,10 @@ namespace zelt {
 bool LauncherApp::startSplash() {
     // Read from the file alone, as written: never from the built-in layer or
     // a "+" section, never expanded.
-    const SettingsFile& file = *settingsStore_;
-    settings_.splashImage = file.fileString(displaySection, L"Splash Screen");
-    settings_.splashShadow = file.fileString(displaySection, splashShadowSwitch.key);
-    const std::wstring preference = file.fileString(displaySection, nativeSplashSwitch.key);
+    const SettingsFile& file = settingsStore_->file();
+    settings_.splashImage = file.getString(displaySection, L"Splash Screen");
+    settings_.splashShadow = file.getString(displaySection, splashShadowSwitch.key);
+    const std::wstring preference = file.getString(displaySection, nativeSplashSwitch.key);
     report_.note([&] {
         return L"Splash Screen: " + settingText(settings_.splashImage) + L", Splash Screen Shadow: " +
                settingText(settings_.splashShadow) + L", Preffer Native Splash Screen: " + settingText(preference);

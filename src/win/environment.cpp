@@ -1,8 +1,8 @@
-#include "config/environment_expansion.h"
+#include "win/environment.h"
 
 #include <windows.h>
 
-#include "config/reference_expansion.h"
+#include "base/reference_expansion.h"
 
 namespace zelt {
 
@@ -23,6 +23,10 @@ std::optional<std::wstring> environmentVariable(std::wstring_view name) {
         }
         value.resize(length);  // the size needed, terminator included
     }
+}
+
+bool setEnvironmentVariable(const wchar_t* name, const wchar_t* value) {
+    return SetEnvironmentVariableW(name, value) != 0;
 }
 
 void expandEnvironment(std::wstring& text) { text = expandReferences(text, environmentVariable); }

@@ -1,25 +1,15 @@
 #pragma once
-// Small text helpers shared by the plain core. They include no Windows header
-// and behave the same on every platform, so that the native sanitizer build
-// and the Windows build agree.
+// Windows paths as text: folders, cuts, absoluteness, "." and "..", and the
+// levels that parent-folder creation walks. No Windows call.
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "base/text.h"
 
 namespace zelt {
 
-using TextList = std::vector<std::wstring>;
-
-// The characters Windows classifies as white space (C1_SPACE), independent of
-// the C library's locale.
-bool isWideSpace(wchar_t c);
-
-// Removes isWideSpace characters from both ends.
-std::wstring trimWideSpace(std::wstring_view text);
-
-// ASCII-only case-insensitive equality: the switch words of the settings are
-// plain ASCII, and a locale must not change how they compare.
-bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b);
+// The prefix of the long-path form ("\\?\C:\...", "\\?\UNC\srv\...").
+inline constexpr std::wstring_view longPathPrefix = L"\\\\?\\";
 
 // "Add a backslash": appends "\" unless the text already ends with one.
 std::wstring withTrailingBackslash(std::wstring text);
@@ -27,9 +17,6 @@ std::wstring withTrailingBackslash(std::wstring text);
 // Cuts the text at its last "\" (the backslash and everything after it go);
 // a text without "\" is returned unchanged.
 std::wstring cutAtLastBackslash(std::wstring_view text);
-
-// The text with every `from` replaced by `to` (class names: "." and "/").
-std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to);
 
 // The folder of a path with its final "\" (the text up to and including
 // its last "\"); empty when there is none.
@@ -44,5 +31,17 @@ bool isAbsolutePath(std::wstring_view path);
 // above the drive or the share of a network path), "/" read as "\", and
 // without a final "\" other than the root's.
 std::wstring resolveDotSegments(std::wstring_view path);
+
+// Windows' notion of a network path (PathIsUNCW): it begins with two
+// backslashes, except the long-path form "\\?\" of a drive path; the long
+// form of a network path, "\\?\UNC\", counts as one.
+bool isUncPath(std::wstring_view path);
+
+// The components of path between backslashes. The first component keeps
+// what cannot be created on its own: the drive ("C:"), the server of a
+// network path ("\\srv") and a long-path prefix ("\\?\C:", "\\?\UNC\srv").
+// The first component is left out when it is empty (a path that begins with
+// a single backslash); the others are kept even when empty.
+TextList splitPath(std::wstring_view path);
 
 }  // namespace zelt

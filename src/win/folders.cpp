@@ -1,18 +1,15 @@
-#include "config/parent_folders.h"
+#include "win/folders.h"
 
-#include "config/split_path.h"
-#include "core/text.h"
+#include "base/path.h"
 #include "win/directory_search.h"
 
 namespace zelt {
 
-namespace {
-
-constexpr std::wstring_view longPathPrefix = L"\\\\?\\";
-
-}  // namespace
-
-bool pathExists(const std::wstring& path) { return isAbsolutePath(path) && entryExists(path); }
+bool createFolder(const std::wstring& folder, DWORD& error) {
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return true;
+    error = GetLastError();
+    return false;
+}
 
 DWORD ensureParentFolders(const std::wstring& filePath) {
     if (pathExists(filePath)) return 0;
@@ -25,14 +22,11 @@ DWORD ensureParentFolders(const std::wstring& filePath) {
     bool createdBuilt = false;
     for (size_t level = 1; level + 1 < parts.size(); ++level) {
         const std::wstring candidate = built + L'\\' + parts[level];
-        const bool created = CreateDirectoryW(candidate.c_str(), nullptr) != 0;
-        if (!created) {
-            error = GetLastError();
-            if (error != ERROR_ALREADY_EXISTS && !unc) {
-                // Leave no empty folder behind for a file that cannot be made.
-                if (level >= 2 && createdBuilt) removeFolder(built);
-                break;
-            }
+        const bool created = createFolder(candidate, error);
+        if (!created && error != ERROR_ALREADY_EXISTS && !unc) {
+            // Leave no empty folder behind for a file that cannot be made.
+            if (level >= 2 && createdBuilt) removeFolder(built);
+            break;
         }
         built = candidate;
         createdBuilt = created;

@@ -5,7 +5,7 @@
 // by it rely on that.
 #include <string_view>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace zelt {
 

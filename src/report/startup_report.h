@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace zelt {
 
-class Diagnostics {
+class StartupReport {
 public:
     // Reads ZELT_DIAGNOSE when readVariable is true: a file path, or "1" for
     // the file beside the per-user settings file. Unset, empty or not read,
     // the report stays off until restart.
-    explicit Diagnostics(bool readVariable);
+    explicit StartupReport(bool readVariable);
 
     bool enabled() const { return enabled_; }
 
@@ -33,13 +33,13 @@ public:
     // Measures a phase from its creation to its end; the time is noted then.
     class Phase {
     public:
-        Phase(Diagnostics& report, std::wstring_view name);
+        Phase(StartupReport& report, std::wstring_view name);
         Phase(const Phase&) = delete;
         Phase& operator=(const Phase&) = delete;
         ~Phase();
 
     private:
-        Diagnostics& report_;
+        StartupReport& report_;
         std::wstring_view name_;
         std::chrono::steady_clock::time_point start_;
     };

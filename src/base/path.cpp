@@ -1,39 +1,24 @@
-#include "core/text.h"
+#include "base/path.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "base/lists.h"
 
 namespace zelt {
 
-bool isWideSpace(wchar_t c) {
-    switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
+namespace {
+
+constexpr std::wstring_view longUncPrefix = L"\\\\?\\UNC\\";
+
+// The long-path prefix of path, or nothing.
+std::wstring_view longPrefixOf(std::wstring_view path) {
+    if (path.starts_with(longUncPrefix)) return longUncPrefix;
+    if (path.starts_with(longPathPrefix)) return longPathPrefix;
+    return {};
 }
 
-std::wstring trimWideSpace(std::wstring_view text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && isWideSpace(text[begin])) ++begin;
-    while (end > begin && isWideSpace(text[end - 1])) --end;
-    return std::wstring(text.substr(begin, end - begin));
-}
-
-static wchar_t asciiLower(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    }
-    return true;
-}
+}  // namespace
 
 std::wstring withTrailingBackslash(std::wstring text) {
     if (text.empty() || text.back() != L'\\') text.push_back(L'\\');
@@ -43,13 +28,6 @@ std::wstring withTrailingBackslash(std::wstring text) {
 std::wstring cutAtLastBackslash(std::wstring_view text) {
     const size_t pos = text.rfind(L'\\');
     return std::wstring(pos == std::wstring_view::npos ? text : text.substr(0, pos));
-}
-
-std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to) {
-    for (wchar_t& c : text) {
-        if (c == from) c = to;
-    }
-    return text;
 }
 
 std::wstring folderOf(std::wstring_view path) {
@@ -89,6 +67,27 @@ std::wstring resolveDotSegments(std::wstring_view path) {
     }
     if (kept.size() == 1) resolved += L'\\';
     return resolved;
+}
+
+bool isUncPath(std::wstring_view path) {
+    if (!path.starts_with(L"\\\\")) return false;
+    return !path.starts_with(longPathPrefix) || path.starts_with(longUncPrefix);
+}
+
+TextList splitPath(std::wstring_view path) {
+    const std::wstring_view prefix = longPrefixOf(path);
+    std::wstring_view rest = path.substr(prefix.size());
+
+    // The server of a network path is one component with its two backslashes.
+    const size_t end = rest.find(L'\\', isUncPath(rest) ? 2 : 0);
+    std::wstring first(prefix);
+    first += rest.substr(0, end);
+    rest = end == std::wstring_view::npos ? std::wstring_view{} : rest.substr(end + 1);
+
+    TextList components;
+    splitList(rest, L"\\", components);
+    if (!first.empty()) components.insert(components.begin(), std::move(first));
+    return components;
 }
 
 }  // namespace zelt

@@ -1,14 +1,15 @@
 #pragma once
-// Creating the folders above an output file before it is opened.
+// Folders on disk: creating the folders above a file before it is opened,
+// and removing an empty one.
 #include <windows.h>
 
 #include <string>
 
 namespace zelt {
 
-// True when path is absolute (two leading backslashes or a drive colon) and
-// a directory search for exactly that path finds an entry.
-bool pathExists(const std::wstring& path);
+// Creates the folder (its parent must exist); false with the Windows error
+// code, ERROR_ALREADY_EXISTS among them, when it is not made.
+bool createFolder(const std::wstring& folder, DWORD& error);
 
 // Creates the missing folders above filePath, level by level from the top.
 // Returns 0 on success (a level that exists already counts as success) or

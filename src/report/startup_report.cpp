@@ -1,15 +1,12 @@
-#include "core/diagnostics.h"
-
-#include <windows.h>
-// RtlGenRandom, after windows.h.
-#include <ntsecapi.h>
+#include "report/startup_report.h"
 
 #include <vector>
 
-#include "config/environment_expansion.h"
-#include "config/parent_folders.h"
-#include "core/report_text.h"
-#include "win/unique_handle.h"
+#include "report/report_text.h"
+#include "win/environment.h"
+#include "win/file_io.h"
+#include "win/folders.h"
+#include "win/random.h"
 
 namespace zelt {
 namespace {
@@ -32,7 +29,7 @@ std::wstring besidePerUserSettings(const std::wstring& perUserSettingsPath, std:
 // generator; empty when it gives none.
 std::wstring randomHex(std::size_t bytes) {
     std::vector<unsigned char> random(bytes);
-    if (!RtlGenRandom(random.data(), static_cast<ULONG>(random.size()))) return {};
+    if (!randomBytes(random)) return {};
     constexpr wchar_t digits[] = L"0123456789abcdef";
     std::wstring text;
     for (const unsigned char byte : random) {
@@ -42,23 +39,9 @@ std::wstring randomHex(std::size_t bytes) {
     return text;
 }
 
-// Writes text into path, created as disposition says; false with the
-// Windows error code when that fails.
-bool writeFile(const std::wstring& path, const std::string& text, DWORD disposition, DWORD& error) {
-    const UniqueHandle file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        error = GetLastError();
-        return false;
-    }
-    DWORD written = 0;
-    return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size();
-}
-
 }  // namespace
 
-Diagnostics::Diagnostics(bool readVariable) {
+StartupReport::StartupReport(bool readVariable) {
     if (!readVariable) return;
     const std::wstring reference(variableReference);
     const std::wstring value = expandedEnvironment(reference);
@@ -66,45 +49,45 @@ Diagnostics::Diagnostics(bool readVariable) {
     enabled_ = !requested_.empty();
 }
 
-void Diagnostics::restart() {
+void StartupReport::restart() {
     enabled_ = true;
     lines_.clear();
     times_.clear();
 }
 
-void Diagnostics::add(TextList lines) {
+void StartupReport::add(TextList lines) {
     for (std::wstring& line : lines) lines_.push_back(std::move(line));
 }
 
-Diagnostics::Phase::Phase(Diagnostics& report, std::wstring_view name) : report_(report), name_(name) {
+StartupReport::Phase::Phase(StartupReport& report, std::wstring_view name) : report_(report), name_(name) {
     if (report_.enabled_) start_ = std::chrono::steady_clock::now();
 }
 
-Diagnostics::Phase::~Phase() {
+StartupReport::Phase::~Phase() {
     if (report_.enabled_) report_.addTime(name_, start_);
 }
 
-void Diagnostics::addTime(std::wstring_view name, std::chrono::steady_clock::time_point start) {
+void StartupReport::addTime(std::wstring_view name, std::chrono::steady_clock::time_point start) {
     times_.push_back(L"  " + std::wstring(name) + L": " + durationText(std::chrono::steady_clock::now() - start));
 }
 
-void Diagnostics::beginHandOver(std::wstring_view name) {
+void StartupReport::beginHandOver(std::wstring_view name) {
     handOverName_ = name;
     handOverStart_ = std::chrono::steady_clock::now();
 }
 
-void Diagnostics::endHandOver() {
+void StartupReport::endHandOver() {
     if (handOverName_.empty()) return;
     addTime(handOverName_, handOverStart_);
     handOverName_ = {};
 }
 
-std::wstring Diagnostics::reportPath(const std::wstring& perUserSettingsPath) const {
+std::wstring StartupReport::reportPath(const std::wstring& perUserSettingsPath) const {
     if (!requested_.empty() && requested_ != besideSettings) return requested_;
     return besidePerUserSettings(perUserSettingsPath, reportSuffix);
 }
 
-std::string Diagnostics::text() const {
+std::string StartupReport::text() const {
     TextList lines = lines_;
     if (!times_.empty()) {
         lines.push_back(L"");
@@ -114,14 +97,14 @@ std::string Diagnostics::text() const {
     return reportFileText(lines);
 }
 
-bool Diagnostics::write(const std::wstring& path) const {
+bool StartupReport::write(const std::wstring& path) const {
     if (path.empty()) return false;
     ensureParentFolders(path);
     DWORD error = 0;
-    return writeFile(path, text(), CREATE_ALWAYS, error);
+    return writeWholeFile(path, text(), FileCreation::Replace, error);
 }
 
-std::wstring Diagnostics::writeToNewFile(const std::wstring& perUserSettingsPath) const {
+std::wstring StartupReport::writeToNewFile(const std::wstring& perUserSettingsPath) const {
     const std::string content = text();
     // A name already taken, by chance or on purpose, costs another draw.
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -130,7 +113,7 @@ std::wstring Diagnostics::writeToNewFile(const std::wstring& perUserSettingsPath
         const std::wstring path = besidePerUserSettings(perUserSettingsPath, L"-report-" + random + L".txt");
         if (attempt == 0) ensureParentFolders(path);
         DWORD error = 0;
-        if (writeFile(path, content, CREATE_NEW, error)) return path;
+        if (writeWholeFile(path, content, FileCreation::New, error)) return path;
         if (error != ERROR_FILE_EXISTS) return {};
     }
     return {};

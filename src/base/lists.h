@@ -2,7 +2,7 @@
 // Cutting a setting's text into a list of entries.
 #include <string_view>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace zelt {
 
