@@ -1,5 +1,6 @@
 #include "config/per_user_settings_path.h"
 
+#include "config/launcher_settings.h"
 #include "config/per_user_settings.h"
 #include "win/environment.h"
 #include "win/folders.h"
@@ -16,6 +17,16 @@ std::wstring perUserSettingsPath(std::wstring_view productName, std::wstring_vie
         createFolder(path.codeFolder, ignored);
     }
     return std::move(path.file);
+}
+
+std::wstring ownPerUserSettingsPath(const LauncherSettings& settings, const std::wstring& executable,
+                                    bool createFolders) {
+    return perUserSettingsPath(settings.productName, settings.productCode, executable, createFolders);
+}
+
+std::wstring pairPerUserSettingsPath(const LauncherSettings& settings) {
+    if (settings.pairProduct.empty()) return {};
+    return perUserSettingsPath(settings.productName, settings.productCode, settings.pairProduct, true);
 }
 
 }  // namespace zelt

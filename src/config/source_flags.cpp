@@ -62,4 +62,6 @@ void applyVmProvider(std::wstring_view text, VendorFlags& flags) {
     }
 }
 
+bool keepsThreadsAttached(const VendorFlags& vendors) { return vendors.allowIbm && vendors.favourIbm; }
+
 }  // namespace zelt

@@ -9,7 +9,7 @@
 
 #include "config/source_flags.h"
 #include "base/text.h"
-#include "jre/java_version.h"
+#include "config/java_version.h"
 #include "jre/jvm_library_choice.h"
 #include "jre/registry_runtime_keys.h"
 

@@ -37,11 +37,8 @@ bool registerSplashClass(bool shadow) {
 void disableInputMethod() {
     const HMODULE imm = GetModuleHandleW(L"imm32.dll");
     if (imm == nullptr) return;
-    DWORD ignored = 0;
     using DisableIme = BOOL(WINAPI*)(DWORD threadId);
-    // Casting an export to its real signature is the one way to call it.
-    const auto disable =
-        reinterpret_cast<DisableIme>(reinterpret_cast<void (*)()>(exportedProcedure(imm, "ImmDisableIME", ignored)));
+    const auto disable = exportedAs<DisableIme>(imm, "ImmDisableIME");
     if (disable != nullptr) disable(GetCurrentThreadId());
 }
 

@@ -1,4 +1,4 @@
-#include "core/instance_block.h"
+#include "instance/instance_block.h"
 
 #include <algorithm>
 
@@ -59,7 +59,7 @@ std::uint32_t readBlockField(std::span<const std::uint8_t, instanceBlockSize> bl
            static_cast<std::uint32_t>(block[offset + 2]) << 16 | static_cast<std::uint32_t>(block[offset + 3]) << 24;
 }
 
-void writeBlockField(std::span<std::uint8_t, instanceBlockSize> block, std::size_t offset, std::uint32_t value) {
+void writeBlockField(InstanceBlock block, std::size_t offset, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) block[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 

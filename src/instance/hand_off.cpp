@@ -1,7 +1,6 @@
-#include "core/hand_off.h"
+#include "instance/hand_off.h"
 
-#include <span>
-
+#include "jvm/find_class.h"
 #include "jvm/java_strings.h"
 #include "jvm/local_ref.h"
 
@@ -23,17 +22,6 @@ void answer(const HandOffRequest& request, std::int32_t result) {
 // the thread must not go on or detach with it pending.
 void describePending(JNIEnv* env) {
     if ((*env)->ExceptionCheck(env)) (*env)->ExceptionDescribe(env);
-}
-
-// FindClass takes the VM's modified UTF-8, which the VM itself makes from
-// the name, so that a class name outside any ANSI code page is found too.
-jclass findMainClass(JNIEnv* env, const std::wstring& name) {
-    const auto text = makeLocalRef(env, toJavaString(name, env));
-    const char* bytes = text ? (*env)->GetStringUTFChars(env, text.get(), nullptr) : nullptr;
-    if (bytes == nullptr) return nullptr;
-    const jclass found = (*env)->FindClass(env, bytes);
-    (*env)->ReleaseStringUTFChars(env, text.get(), bytes);
-    return found;
 }
 
 // The void form is looked up first; intForm tells which one was found.
@@ -87,7 +75,8 @@ bool serve(JNIEnv* env, const HandOffRequest& request) {
         answer(request, unservedHandOff);
         return false;
     }
-    const auto mainClass = makeLocalRef(env, findMainClass(env, request.service->mainClass));
+    ClassLookup lookup = ClassLookup::Found;
+    const auto mainClass = makeLocalRef(env, findClassNamed(env, request.service->mainClass, lookup));
     bool intForm = false;
     const jmethodID method = mainClass ? findSecondaryMain(env, mainClass.get(), intForm) : nullptr;
     const auto arguments = makeLocalRef(env, method != nullptr ? toJavaStringArray(request.arguments, env) : nullptr);
@@ -156,8 +145,8 @@ DWORD WINAPI listenerThreadMain(void* parameter) {
         request->service = context.service;
         // Copied before the secondary hears of it: only then may the next
         // secondary overwrite the block.
-        request->arguments = readArgumentBlock(
-            ConstArgumentBlock(context.block + argumentBlockOffset, argumentBlockSize));
+        request->arguments =
+            readArgumentBlock(context.block.subspan<argumentBlockOffset, argumentBlockSize>());
         PostThreadMessageW(request->secondaryThread, context.service->copiedMessage, 0, 0);
         startWorker(std::move(request));
     }

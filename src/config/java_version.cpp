@@ -1,7 +1,8 @@
-#include "jre/java_version.h"
+#include "config/java_version.h"
 
 #include "base/lists.h"
 #include "base/message_format.h"
+#include "resource_ids.h"
 
 namespace zelt {
 
@@ -116,11 +117,11 @@ bool JavaVersionRange::matchesPreferred(std::wstring_view entry, const JavaVersi
 std::wstring JavaVersionRange::describe(const StringTableLookup& stringTable) const {
     const bool hasMinimum = !minimum.isUnset();
     const bool hasMaximum = !maximum.isUnset();
-    if (!hasMinimum && !hasMaximum) return stringTable(rangeText::latestVersion);
-    if (!hasMinimum) return formatMessage(stringTable(rangeText::maximumVersion), {maximum.toString()});
-    if (!hasMaximum) return formatMessage(stringTable(rangeText::minimumVersion), {minimum.toString()});
-    if (minimum == maximum) return formatMessage(stringTable(rangeText::exactVersion), {minimum.toString()});
-    return formatMessage(stringTable(rangeText::versionBetween), {minimum.toString(), maximum.toString()});
+    if (!hasMinimum && !hasMaximum) return stringTable(IDS_LATEST_VERSION);
+    if (!hasMinimum) return formatMessage(stringTable(IDS_MAXIMUM_VERSION), {maximum.toString()});
+    if (!hasMaximum) return formatMessage(stringTable(IDS_MINIMUM_VERSION), {minimum.toString()});
+    if (minimum == maximum) return formatMessage(stringTable(IDS_VERSION_REQUIRED), {minimum.toString()});
+    return formatMessage(stringTable(IDS_VERSION_BETWEEN), {minimum.toString(), maximum.toString()});
 }
 
 }  // namespace zelt

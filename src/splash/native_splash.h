@@ -1,6 +1,7 @@
 #pragma once
-// The splash library that ships with many Java runtimes, loaded into the
-// launcher's process before the JVM library and told to show the image.
+// The native splash: the splash library that ships with many Java runtimes,
+// loaded into the launcher's process before the JVM library and told to show
+// the image.
 #include <string>
 
 #include "splash/splash_close_action.h"
@@ -13,8 +14,8 @@ namespace zelt {
 // close function it held before when the new one differs. False, without a
 // message, when the library cannot be loaded or lacks SplashInit,
 // SplashLoadFile or SplashSetFileJarName; the library then stays loaded.
-bool startJavaSplash(const std::wstring& libraryPath, const std::wstring& imagePath,
-                     const std::wstring& jvmLibraryPath, SplashCloseAction& closeAction);
+bool startNativeSplash(const std::wstring& libraryPath, const std::wstring& imagePath,
+                       const std::wstring& jvmLibraryPath, SplashCloseAction& closeAction);
 
 // The runtime's splash library two folders above its JVM library, when a file
 // or folder of that name exists there; empty otherwise.

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "instance/instance_block.h"
 #include "jvm/jni_api.h"
 #include "win/shared_memory.h"
 #include "win/unique_handle.h"
@@ -67,7 +68,7 @@ public:
     const TextList& reportLines() const { return reportLines_; }
 
 private:
-    std::uint8_t* block() const { return memory_.data(); }
+    InstanceBlock block() const { return memory_.bytes().first<instanceBlockSize>(); }
     void takeLock(const std::wstring& name);
     void turnOff();
     // Why the block that another process made cannot be used; empty when it

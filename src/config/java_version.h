@@ -47,15 +47,6 @@ JavaVersion maximumFromSetting(std::wstring_view text);
 // "Preferred versions" cut at ";" by the splitList rule.
 TextList splitPreferredVersions(std::wstring_view text);
 
-// Numbers of the string-table texts that describe a range.
-namespace rangeText {
-constexpr unsigned latestVersion = 217;    // "latest version"
-constexpr unsigned maximumVersion = 218;   // "maximum version %s"
-constexpr unsigned minimumVersion = 219;   // "minimum version %s"
-constexpr unsigned exactVersion = 220;     // "version %s is required"
-constexpr unsigned versionBetween = 221;   // "version between %s and %s"
-}  // namespace rangeText
-
 // Looks up a text of the string table by its number.
 using StringTableLookup = std::function<std::wstring(unsigned)>;
 
@@ -73,7 +64,8 @@ struct JavaVersionRange {
     bool matchesPreferred(std::wstring_view entry, const JavaVersion& version) const;
 
     // The range as a phrase for the runtime-not-found message, built from
-    // the texts 217 to 221 that stringTable returns.
+    // the texts IDS_LATEST_VERSION to IDS_VERSION_BETWEEN that stringTable
+    // returns.
     std::wstring describe(const StringTableLookup& stringTable) const;
 };
 

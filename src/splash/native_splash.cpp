@@ -1,4 +1,4 @@
-#include "splash/java_splash.h"
+#include "splash/native_splash.h"
 
 #include <windows.h>
 
@@ -16,13 +16,6 @@ using SplashInitProc = void(__cdecl*)();
 using SplashLoadFileProc = int(__cdecl*)(const char* fileName);
 using SplashSetFileJarNameProc = void(__cdecl*)(const char* fileName, const char* jarName);
 
-template <typename Procedure>
-Procedure exported(HMODULE library, const char* name) {
-    DWORD ignored = 0;
-    // Casting an export to its real signature is the one way to call it.
-    return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(exportedProcedure(library, name, ignored)));
-}
-
 }  // namespace
 
 std::wstring findSplashLibrary(const std::wstring& jvmLibraryPath) {
@@ -31,8 +24,8 @@ std::wstring findSplashLibrary(const std::wstring& jvmLibraryPath) {
     return candidate;
 }
 
-bool startJavaSplash(const std::wstring& libraryPath, const std::wstring& imagePath,
-                     const std::wstring& jvmLibraryPath, SplashCloseAction& closeAction) {
+bool startNativeSplash(const std::wstring& libraryPath, const std::wstring& imagePath,
+                       const std::wstring& jvmLibraryPath, SplashCloseAction& closeAction) {
     // Both folders stay in the DLL search path for good, as the library does.
     for (const std::wstring* path : {&libraryPath, &jvmLibraryPath}) {
         if (path->find(L'\\') != std::wstring::npos) addDllFolder(cutAtLastBackslash(*path));
@@ -41,10 +34,10 @@ bool startJavaSplash(const std::wstring& libraryPath, const std::wstring& imageP
     const HMODULE library = loadLibraryWithDefaultSearch(libraryPath, error);
     if (library == nullptr) return false;
 
-    const auto init = exported<SplashInitProc>(library, "SplashInit");
-    const auto loadFile = exported<SplashLoadFileProc>(library, "SplashLoadFile");
-    const auto setFileJarName = exported<SplashSetFileJarNameProc>(library, "SplashSetFileJarName");
-    const auto close = exported<SplashCloseAction::Function>(library, "SplashClose");
+    const auto init = exportedAs<SplashInitProc>(library, "SplashInit");
+    const auto loadFile = exportedAs<SplashLoadFileProc>(library, "SplashLoadFile");
+    const auto setFileJarName = exportedAs<SplashSetFileJarNameProc>(library, "SplashSetFileJarName");
+    const auto close = exportedAs<SplashCloseAction::Function>(library, "SplashClose");
     if (close != closeAction.held()) {
         closeAction.runAndClear();
         closeAction.hold(close);

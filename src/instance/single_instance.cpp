@@ -1,9 +1,7 @@
-#include "core/single_instance.h"
+#include "instance/single_instance.h"
 
-#include <span>
-
-#include "core/hand_off.h"
-#include "core/instance_block.h"
+#include "instance/hand_off.h"
+#include "instance/instance_block.h"
 #include "win/process_image.h"
 
 namespace zelt {
@@ -23,8 +21,6 @@ constexpr DWORD listenerStartTimeoutMs = 10000;
 constexpr DWORD waitSliceMs = 100;
 
 constexpr wchar_t reportPrefix[] = L"Single instance: ";
-
-using Block = std::span<std::uint8_t, instanceBlockSize>;
 
 }  // namespace
 
@@ -98,7 +94,7 @@ std::wstring SingleInstance::distrust() {
     if (!memory_.committed(instanceBlockSize)) {
         return L"it is not " + std::to_wstring(instanceBlockSize) + L" bytes of committed memory";
     }
-    const Block shared(block(), instanceBlockSize);
+    const InstanceBlock shared = block();
     const DWORD process = readBlockField(shared, primaryProcessOffset);
     const std::wstring named = L"the process it names, " + std::to_wstring(process) + L", ";
     primaryProcess_.reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, process));
@@ -123,7 +119,7 @@ bool SingleInstance::publish(const std::wstring& name, const std::wstring& mainC
     service->keepAttached = keepWorkersAttached;
     service_ = service;
 
-    const Block shared(block(), instanceBlockSize);
+    const InstanceBlock shared = block();
     writeBlockField(shared, handOffMessageOffset, service->handOffMessage);
     writeBlockField(shared, primaryProcessOffset, GetCurrentProcessId());
 
@@ -141,11 +137,11 @@ bool SingleInstance::publish(const std::wstring& name, const std::wstring& mainC
 
 bool SingleInstance::handOver(const std::wstring& name, const TextList& arguments) {
     if (!fitsArgumentBlock(arguments)) return false;
-    const Block shared(block(), instanceBlockSize);
+    const InstanceBlock shared = block();
     const DWORD listener = readBlockField(shared, listenerThreadOffset);
     handOffMessage_ = readBlockField(shared, handOffMessageOffset);
     copiedMessage_ = RegisterWindowMessageW((name + handOffSuffix).c_str());
-    writeArgumentBlock(arguments, ArgumentBlock(block() + argumentBlockOffset, argumentBlockSize));
+    writeArgumentBlock(arguments, shared.subspan<argumentBlockOffset, argumentBlockSize>());
     if (!PostThreadMessageW(listener, handOffMessage_, GetCurrentThreadId(), 0)) return false;
     noteWait(L"a later start: the arguments went to the running start, process " +
              std::to_wstring(GetProcessId(primaryProcess_.get())) + L"; waiting for its answer.");

@@ -26,6 +26,7 @@ inline constexpr std::size_t handOffMessageOffset = 8;
 inline constexpr std::size_t argumentBlockOffset = 12;
 inline constexpr std::size_t argumentBlockSize = 1040;
 
+using InstanceBlock = std::span<std::uint8_t, instanceBlockSize>;
 using ArgumentBlock = std::span<std::uint8_t, argumentBlockSize>;
 using ConstArgumentBlock = std::span<const std::uint8_t, argumentBlockSize>;
 
@@ -49,6 +50,6 @@ bool writeArgumentBlock(const TextList& arguments, ArgumentBlock block);
 TextList readArgumentBlock(ConstArgumentBlock block);
 
 std::uint32_t readBlockField(std::span<const std::uint8_t, instanceBlockSize> block, std::size_t offset);
-void writeBlockField(std::span<std::uint8_t, instanceBlockSize> block, std::size_t offset, std::uint32_t value);
+void writeBlockField(InstanceBlock block, std::size_t offset, std::uint32_t value);
 
 }  // namespace zelt

@@ -7,9 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
-#include "core/instance_block.h"
+#include "instance/instance_block.h"
 #include "base/text.h"
 #include "jvm/jni_api.h"
 #include "win/unique_handle.h"
@@ -37,7 +38,7 @@ struct HandOffService {
 
 struct ListenerContext {
     std::shared_ptr<HandOffService> service;
-    const std::uint8_t* block = nullptr;  // the mapped view, valid while the listener runs
+    std::span<const std::uint8_t, instanceBlockSize> block;  // valid while the listener runs
     HANDLE queueReady = nullptr;          // set once the listener can take thread messages
 };
 
