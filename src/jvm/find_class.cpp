@@ -22,4 +22,9 @@ jclass findClassNamed(JNIEnv* env, const std::wstring& name, ClassLookup& outcom
     return found;
 }
 
+jclass findClassNamed(JNIEnv* env, const std::wstring& name) {
+    ClassLookup ignored = ClassLookup::Found;
+    return findClassNamed(env, name, ignored);
+}
+
 }  // namespace zelt

@@ -20,5 +20,6 @@ enum class ClassLookup {
 // FindClass takes the VM's modified UTF-8, which the VM itself makes from
 // the name, so that a class name outside any ANSI code page is found too.
 jclass findClassNamed(JNIEnv* env, const std::wstring& name, ClassLookup& outcome);
+jclass findClassNamed(JNIEnv* env, const std::wstring& name);
 
 }  // namespace zelt

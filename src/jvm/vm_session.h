@@ -34,8 +34,9 @@ public:
     VmSession& operator=(const VmSession&) = delete;
 
     // Creates the VM with the options and the launcher's exit and abort
-    // hooks, noting the outcome in the report; the library stays in use. False when it was not created;
-    // showCreationFailure then tells the user why.
+    // hooks, noting the outcome in the report; the library must outlive the
+    // session. False when the VM was not created: showCreationFailure then
+    // tells the user why.
     bool create(const JvmLibrary& library, std::vector<std::string>& options);
     void showCreationFailure() const;
 
