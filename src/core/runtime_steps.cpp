@@ -2,7 +2,6 @@
 // nothing.
 #include "config/per_user_settings.h"
 #include "config/per_user_settings_path.h"
-#include "config/settings_path.h"
 #include "core/launcher_app.h"
 #include "jre/ask_for_runtime.h"
 
