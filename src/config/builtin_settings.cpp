@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/unicode.h"
+
 namespace zelt {
 namespace {
 
@@ -102,72 +104,12 @@ std::wstring layerValues(std::wstring builtIn, std::wstring_view fileValue, std:
     return builtIn;
 }
 
-namespace {
-
-std::wstring decodeUtf16Le(std::string_view bytes) {
-    std::wstring text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto low = static_cast<unsigned char>(bytes[i]);
-        const auto high = static_cast<unsigned char>(bytes[i + 1]);
-        text.push_back(static_cast<wchar_t>(low | (high << 8)));
-    }
-    return text;
-}
-
-void appendUtf16(std::wstring& text, char32_t c) {
-    if (c < 0x10000) {
-        text.push_back(static_cast<wchar_t>(c));
-    } else {
-        c -= 0x10000;
-        text.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
-        text.push_back(static_cast<wchar_t>(0xDC00 + (c & 0x3FF)));
-    }
-}
-
-std::wstring decodeUtf8(std::string_view bytes) {
-    constexpr char32_t replacement = 0xFFFD;
-    std::wstring text;
-    text.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > bytes.size()) {
-            appendUtf16(text, replacement);
-            ++i;
-            continue;
-        }
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = true;
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            appendUtf16(text, replacement);
-            ++i;
-            continue;
-        }
-        appendUtf16(text, c);
-        i += length;
-    }
-    return text;
-}
-
-}  // namespace
-
 std::wstring decodeSettingsText(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        return decodeUtf16Le(bytes.substr(2));
+        return fromUtf16Le(bytes.substr(2));
     }
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    return decodeUtf8(bytes);
+    return fromUtf8(bytes);
 }
 
 }  // namespace zelt

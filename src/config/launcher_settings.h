@@ -1,16 +1,16 @@
 #pragma once
-// The values the launch takes from its settings files.
+// The values the launch decides on, read once from its settings.
 #include <string>
 
+#include "config/java_version.h"
+#include "config/jvm_type.h"
 #include "config/source_flags.h"
-#include "jre/java_version.h"
-#include "jre/jvm_library_choice.h"
 
 namespace zelt {
 
+class LayeredSettings;
+
 struct LauncherSettings {
-    std::wstring splashImage;
-    std::wstring splashShadow;
     JvmType jvmType = JvmType::Default;
     std::wstring mainClass;  // with "/" between its parts
     JavaVersionRange versionRange;
@@ -20,18 +20,22 @@ struct LauncherSettings {
     bool classicRegistrySearch = false;  // "Registry Search" is "classic"
     std::wstring productName;
     std::wstring productCode;
-    std::wstring jrePath;
+    std::wstring jrePath;  // absolute: a relative one is made so beside the executable
     std::wstring libraryPath;
-    std::wstring outputFile;
-    std::wstring errorFile;
-    bool appendOutput = false;
-    bool appendError = false;
     std::wstring systemPath;
-    std::wstring extraArguments;
-    std::wstring pairProduct;
+    std::wstring pairProduct;  // absolute, as jrePath
     bool waitForPair = false;
     bool failureCheck = false;
     bool overrideWorkingDir = false;
 };
+
+// Reads the settings from the layered store, in the order of the fields
+// that decide the runtime search first. "JRE Path" comes from the per-user
+// settings file of the executable when one exists, unless this is a service
+// or an elevated start (which trusts nothing a user can write). False when
+// there is no "Main Class": the launch cannot go on, and only the settings
+// read before it are filled in.
+bool readLauncherSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
+                          LauncherSettings& settings);
 
 }  // namespace zelt

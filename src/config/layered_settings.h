@@ -6,18 +6,26 @@ namespace zelt {
 
 // The settings file over the built-in layer: a key with a non-empty value in
 // the file wins; otherwise the built-in value stays, extended by the value of
-// the same key in the section's "+" twin of the file.
-class LayeredSettings : public SettingsFile, public BuiltInSettings {
+// the same key in the section's "+" twin of the file. Writes go to the file.
+class LayeredSettings : public SettingsSource {
 public:
-    LayeredSettings(std::wstring path, std::wstring_view builtInText)
-        : SettingsFile(std::move(path)), BuiltInSettings(builtInText) {}
+    LayeredSettings(std::wstring path, std::wstring_view builtInText) : file_(std::move(path)), builtIn_(builtInText) {}
 
+    // The file alone, as written: for the keys that never come from the
+    // built-in layer or a "+" section.
+    const SettingsFile& file() const { return file_; }
+
+    std::uint32_t readSignature(unsigned char (&signature)[4]) const override { return file_.readSignature(signature); }
     std::wstring getString(std::wstring_view section, std::wstring_view key) const override;
-    int writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value) override;
+    TextList sectionNames() const override { return file_.sectionNames(); }
+    int writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value) override {
+        return file_.writeString(section, key, value);
+    }
+    bool removeStore() override { return file_.removeStore(); }
 
-    using SettingsFile::readSignature;
-    using SettingsFile::removeStore;
-    using SettingsFile::sectionNames;
+private:
+    SettingsFile file_;
+    BuiltInSettings builtIn_;
 };
 
 }  // namespace zelt

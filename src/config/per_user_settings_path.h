@@ -1,10 +1,12 @@
 #pragma once
-// The per-user settings file on this machine: under the folder that
+// The per-user settings files on this machine: under the folder that
 // "APPDATA" names.
 #include <string>
 #include <string_view>
 
 namespace zelt {
+
+struct LauncherSettings;
 
 // The per-user settings file of the executable sourcePath for the product
 // productName/productCode. With createFolders, the product folder and the
@@ -13,5 +15,13 @@ namespace zelt {
 // is never created; when it is not set the path begins with "\".
 std::wstring perUserSettingsPath(std::wstring_view productName, std::wstring_view productCode,
                                  std::wstring_view sourcePath, bool createFolders);
+
+// The per-user settings file of this launch's executable.
+std::wstring ownPerUserSettingsPath(const LauncherSettings& settings, const std::wstring& executable,
+                                    bool createFolders);
+
+// The paired launcher's per-user settings file (folders created); empty
+// without a "Pair Product".
+std::wstring pairPerUserSettingsPath(const LauncherSettings& settings);
 
 }  // namespace zelt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/unicode.h"
+
 namespace zelt {
 namespace {
 
@@ -40,14 +42,7 @@ std::wstring_view trimmedSpaces(std::wstring_view name) {
 
 std::wstring decodeProfileBytes(std::string_view bytes, AnsiDecoder decodeAnsi) {
     if (!bytes.starts_with("\xFF\xFE")) return decodeAnsi(bytes);
-    std::wstring text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const unsigned low = static_cast<unsigned char>(bytes[i]);
-        const unsigned high = static_cast<unsigned char>(bytes[i + 1]);
-        text.push_back(static_cast<wchar_t>(low | high << 8));
-    }
-    return text;
+    return fromUtf16Le(bytes.substr(2));
 }
 
 ProfileText::ProfileText(std::wstring_view text, NameComparison sameName) : sameName_(sameName) {

@@ -28,11 +28,6 @@ public:
 
     const std::wstring& path() const { return path_; }
 
-    // The key as the file itself holds it, also when this object is the file
-    // part of a layered view: for the keys that never come from the built-in
-    // layer, which a call of getString through any base would layer.
-    std::wstring fileString(std::wstring_view section, std::wstring_view key) const;
-
     std::uint32_t readSignature(unsigned char (&signature)[4]) const override;
     std::wstring getString(std::wstring_view section, std::wstring_view key) const override;
     TextList sectionNames() const override;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace zelt {
 
@@ -61,5 +61,7 @@ void applyVmProvider(std::wstring_view text, VendorFlags& flags) {
         }
     }
 }
+
+bool keepsThreadsAttached(const VendorFlags& vendors) { return vendors.allowIbm && vendors.favourIbm; }
 
 }  // namespace zelt

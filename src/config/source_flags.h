@@ -28,6 +28,11 @@ struct VendorFlags {
     friend bool operator==(const VendorFlags&, const VendorFlags&) = default;
 };
 
+// The IBM keep-alive: with IBM's runtimes allowed and favoured, the threads
+// that the launcher attaches to the VM stay attached, since an IBM runtime
+// ends the process when the Java program ends.
+bool keepsThreadsAttached(const VendorFlags& vendors);
+
 // "JVM Source", compared case-sensitively: "favor_JRE", "favor_JDK",
 // "only_JDK", "only_JRE" set all three flags; an empty text turns both
 // kinds on and keeps mixSources; any other text turns all three off, so

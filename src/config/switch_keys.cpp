@@ -1,6 +1,6 @@
 #include "config/switch_keys.h"
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace zelt {
 

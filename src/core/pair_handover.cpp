@@ -1,8 +1,8 @@
 // The hand-over run: a runtime that this launcher's processor cannot load is
 // left to the paired launcher built for the other one.
-#include "config/environment_expansion.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
+#include "win/environment.h"
 #include "win/string_table.h"
 #include "win/unique_handle.h"
 
@@ -17,7 +17,7 @@ constexpr wchar_t handOverMark[] = L"ZELT_HANDED_OVER";
 void LauncherApp::takeHandOverMark() {
     startedByHandOver_ = environmentVariable(handOverMark).has_value();
     // The Java program and what it starts must not inherit it.
-    SetEnvironmentVariableW(handOverMark, nullptr);
+    setEnvironmentVariable(handOverMark, nullptr);
 }
 
 int LauncherApp::runPairProduct() {
@@ -27,15 +27,15 @@ int LauncherApp::runPairProduct() {
     std::wstring commandLine = GetCommandLineW();
     // Nothing of this process runs after the hand-over, so its own
     // environment carries the mark to the pair.
-    SetEnvironmentVariableW(handOverMark, L"1");
+    setEnvironmentVariable(handOverMark, L"1");
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(settings_.pairProduct.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &started)) {
         const DWORD error = GetLastError();
-        showFormattedError(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_PAIR_NOT_STARTED)},
-                           static_cast<std::int32_t>(error));
+        errors_.showFormatted(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_PAIR_NOT_STARTED)},
+                              static_cast<std::int32_t>(error));
         return -1;
     }
     const UniqueHandle process(started.hProcess);

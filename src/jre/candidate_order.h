@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "config/source_flags.h"
-#include "core/text.h"
-#include "jre/java_version.h"
+#include "base/text.h"
+#include "config/java_version.h"
 #include "jre/jvm_library_choice.h"
 #include "jre/registry_runtime_keys.h"
 

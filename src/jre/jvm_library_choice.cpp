@@ -34,12 +34,6 @@ bool tryLocation(std::wstring_view home, const JvmLocation& location, const Path
 
 }  // namespace
 
-JvmType jvmTypeFromSetting(std::wstring_view text) {
-    if (text == L"server") return JvmType::Server;
-    if (text == L"favor_server") return JvmType::FavorServer;
-    return JvmType::Default;
-}
-
 JvmLibraryChoice chooseJvmLibrary(std::wstring_view home, JvmType type, const PathExistsTest& exists) {
     JvmLibraryChoice choice;
     if (type != JvmType::Default) {

@@ -1,21 +1,12 @@
 #pragma once
 // Which jvm.dll of a runtime folder the launcher loads.
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "config/jvm_type.h"
+
 namespace zelt {
-
-// From "JVM Type": which VM of a runtime is acceptable, in which order.
-enum class JvmType : std::int32_t {
-    Default,      // any VM, the client VM first
-    Server,       // only the server VM
-    FavorServer,  // the server VM first, any other VM if there is none
-};
-
-// Exactly "server" or "favor_server" (case-sensitive); anything else is Default.
-JvmType jvmTypeFromSetting(std::wstring_view text);
 
 // Tells whether a file or folder of that full path exists.
 using PathExistsTest = std::function<bool(const std::wstring&)>;

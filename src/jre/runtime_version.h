@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "jre/java_version.h"
+#include "config/java_version.h"
 #include "jre/registry_runtime_keys.h"
 
 namespace zelt {

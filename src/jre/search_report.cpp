@@ -1,6 +1,6 @@
 #include "jre/search_report.h"
 
-#include "core/report_text.h"
+#include "report/report_text.h"
 
 namespace zelt {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/launcher_settings.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "jre/candidate_order.h"
 
 namespace zelt {

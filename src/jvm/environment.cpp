@@ -1,33 +1,35 @@
-#include "config/environment_expansion.h"
-#include "core/launcher_app.h"
+#include "jvm/environment.h"
+
+#include "base/path.h"
 #include "jvm/environment_text.h"
+#include "win/environment.h"
 #include "win/narrow_text.h"
 
 namespace zelt {
 
-void LauncherApp::prepareEnvironment() {
-    const RuntimeFolders runtime = runtimeFoldersOf(jvmLibraryPath_);
-    SetEnvironmentVariableW(L"ZELT_JVM_PATH", jvmLibraryPath_.c_str());
-    SetEnvironmentVariableW(L"ZELT_JVM_HOME", runtime.home.c_str());
+std::vector<std::string> prepareEnvironment(const std::wstring& jvmLibraryPath, const LauncherSettings& settings,
+                                            const std::wstring& executable) {
+    const RuntimeFolders runtime = runtimeFoldersOf(jvmLibraryPath);
+    setEnvironmentVariable(L"ZELT_JVM_PATH", jvmLibraryPath.c_str());
+    setEnvironmentVariable(L"ZELT_JVM_HOME", runtime.home.c_str());
 
-    std::wstring executable;
     std::wstring launcherFolder;
-    if ((!settings_.libraryPath.empty() || !settings_.systemPath.empty()) && executablePath(executable)) {
-        launcherFolder = folderOf(executable);
-    }
-    if (!settings_.libraryPath.empty()) {
+    if (!settings.libraryPath.empty() || !settings.systemPath.empty()) launcherFolder = folderOf(executable);
+    std::vector<std::string> options;
+    if (!settings.libraryPath.empty()) {
         // Expanded before "Path" changes below, so "%Path%" is the old one.
-        std::wstring libraryPath = composeLibraryPath(settings_.libraryPath, launcherFolder, runtime.lib);
+        std::wstring libraryPath = composeLibraryPath(settings.libraryPath, launcherFolder, runtime.lib);
         expandEnvironment(libraryPath);
-        vmOptions_.push_back(toAnsi(L"-Djava.library.path=" + libraryPath));
+        options.push_back(toAnsi(L"-Djava.library.path=" + libraryPath));
     }
 
     // The Java program's native libraries find the DLLs they import through
     // "Path", as under java.
     const std::wstring systemFolders =
-        absoluteSearchFolders(expandedEnvironment(settings_.systemPath), launcherFolder);
+        absoluteSearchFolders(expandedEnvironment(settings.systemPath), launcherFolder);
     const std::wstring searchPath = composeSearchPath(systemFolders, expandedEnvironment(L"%Path%"), runtime.bin);
-    SetEnvironmentVariableW(L"Path", searchPath.c_str());
+    setEnvironmentVariable(L"Path", searchPath.c_str());
+    return options;
 }
 
 }  // namespace zelt

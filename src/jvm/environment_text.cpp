@@ -1,6 +1,6 @@
 #include "jvm/environment_text.h"
 
-#include "core/text.h"
+#include "base/path.h"
 
 namespace zelt {
 namespace {

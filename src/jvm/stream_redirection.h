@@ -3,24 +3,11 @@
 // is done inside Java: a FileOutputStream on the file, wrapped in a
 // PrintStream that System.setOut or System.setErr installs, so that output of
 // the VM's native code is not affected.
-#include <windows.h>
-
 #include <string>
 
 #include "jvm/jni_api.h"
 
 namespace zelt {
-
-// Fixes the launch time of the time stamps, as "YYYY-MM-DD hh:mm:ss.mmm", so
-// that tests can know the names; set by the test harness only.
-inline constexpr wchar_t fixedLaunchTimeVariable[] = L"ZELT_TEST_LAUNCH_TIME";
-
-// The local time of this launch, or the fixed time when the variable holds one.
-SYSTEMTIME launchTime();
-
-// Replaces the time-stamp pattern of name (the text between its first and its
-// last "%") with time in the user's default locale.
-void expandTimestamp(std::wstring& name, const SYSTEMTIME& time);
 
 class StreamRedirection {
 public:

@@ -1,7 +1,7 @@
 // What happens when the Java program's main method ends with an exception.
-#include "core/launcher_app.h"
 #include "jvm/exception_dialog.h"
 #include "jvm/local_ref.h"
+#include "jvm/vm_session.h"
 
 namespace zelt {
 namespace {
@@ -17,11 +17,11 @@ void exitJavaProgram(JNIEnv* env, jint code) {
 
 }  // namespace
 
-void LauncherApp::handleUncaughtException() {
+void VmSession::handleUncaughtException(bool showDialog) {
     mainThrew_ = true;
     // Without "Failure Check" the exception stays pending, and the VM reports
     // it as the main thread's uncaught exception when the thread detaches.
-    if (!settings_.failureCheck) return;
+    if (!showDialog) return;
     const auto exception = makeLocalRef(env_, (*env_)->ExceptionOccurred(env_));
     if (showUncaughtException(exception.get(), env_)) exitJavaProgram(env_, -1);
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace zelt {
+
+// The option that carries the class path, before its entries.
+inline constexpr std::wstring_view classPathOption = L"-Djava.class.path=";
 
 // The position where the option that begins at start ends: the first blank
 // not inside double quotes, or the end of the text.

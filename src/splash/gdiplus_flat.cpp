@@ -9,9 +9,7 @@ namespace {
 
 template <typename Procedure>
 bool resolve(HMODULE library, const char* name, Procedure& procedure) {
-    DWORD ignored = 0;
-    // Casting an export to its real signature is the one way to call it.
-    procedure = reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(exportedProcedure(library, name, ignored)));
+    procedure = exportedAs<Procedure>(library, name);
     return procedure != nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "splash/splash_placement.h"
 
-#include "core/text.h"
+#include "base/path.h"
 
 namespace zelt {
 

@@ -32,16 +32,13 @@ bool registerSplashClass(bool shadow) {
 
 // The splash takes no typing. Without an input method on its thread, its
 // window comes without the default IME window that the system would make
-// beside it (under Wine that saves about a tenth of the splash's start).
-// imm32 is only asked when user32 has loaded it already.
+// beside it, and is on screen sooner. imm32 is only asked when user32 has
+// loaded it already, so that no library is loaded for it.
 void disableInputMethod() {
     const HMODULE imm = GetModuleHandleW(L"imm32.dll");
     if (imm == nullptr) return;
-    DWORD ignored = 0;
     using DisableIme = BOOL(WINAPI*)(DWORD threadId);
-    // Casting an export to its real signature is the one way to call it.
-    const auto disable =
-        reinterpret_cast<DisableIme>(reinterpret_cast<void (*)()>(exportedProcedure(imm, "ImmDisableIME", ignored)));
+    const auto disable = exportedAs<DisableIme>(imm, "ImmDisableIME");
     if (disable != nullptr) disable(GetCurrentThreadId());
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/path.h"
 #include "win/unique_handle.h"
 
 namespace zelt {
@@ -12,6 +13,8 @@ bool entryExists(const std::wstring& path) {
     const FindHandle search(FindFirstFileW(path.c_str(), &data));
     return search.valid();
 }
+
+bool pathExists(const std::wstring& path) { return isAbsolutePath(path) && entryExists(path); }
 
 TextList matchingNames(const std::wstring& pattern) {
     TextList names;

@@ -3,12 +3,17 @@
 // that a pattern matches.
 #include <string>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace zelt {
 
 // True when a directory search for exactly this path finds a file or folder.
+// A relative path is searched from the current directory.
 bool entryExists(const std::wstring& path);
+
+// The same for an absolute path only (two leading backslashes or a drive
+// colon): a relative one never exists, whatever the current directory holds.
+bool pathExists(const std::wstring& path);
 
 // The file and folder names that the pattern (which may hold "*" and "?")
 // matches, in the order of the search; "." and ".." included when matched.

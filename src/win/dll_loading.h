@@ -35,4 +35,18 @@ HMODULE loadSystemLibrary(const wchar_t* name);
 // An export of a loaded library; null with the Windows error code when absent.
 FARPROC exportedProcedure(HMODULE module, const char* name, DWORD& error);
 
+// The same as the function type it really has: casting an export to its
+// real signature is the one way to call it.
+template <typename Procedure>
+Procedure exportedAs(HMODULE module, const char* name, DWORD& error) {
+    return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(exportedProcedure(module, name, error)));
+}
+
+// The same for an export whose absence needs no error code.
+template <typename Procedure>
+Procedure exportedAs(HMODULE module, const char* name) {
+    DWORD ignored = 0;
+    return exportedAs<Procedure>(module, name, ignored);
+}
+
 }  // namespace zelt

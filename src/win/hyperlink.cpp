@@ -8,6 +8,7 @@
 
 #include "win/dialog.h"
 #include "win/gdi_objects.h"
+#include "win/owned_subclass.h"
 #include "win/reg_key.h"
 #include "win/shell_open.h"
 
@@ -235,12 +236,9 @@ LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM
     case WM_CAPTURECHANGED:
         link.pressed = false;
         break;
-    case WM_NCDESTROY: {
-        RemoveWindowSubclass(control, &linkProcedure, subclassId);
-        const std::unique_ptr<Link> owned(&link);
-        if (owned->tooltip != nullptr && IsWindow(owned->tooltip)) DestroyWindow(owned->tooltip);
-        return DefSubclassProc(control, message, wParam, lParam);
-    }
+    case WM_NCDESTROY:
+        if (link.tooltip != nullptr && IsWindow(link.tooltip)) DestroyWindow(link.tooltip);
+        return endOwnedSubclass(control, wParam, lParam, &linkProcedure, subclassId, link);
     default:
         break;
     }
@@ -257,10 +255,10 @@ bool makeHyperlink(HWND control, LinkAction action) {
     link->action = std::move(action);
     link->font = underlinedFont(control);
     link->colours = userLinkColours();
-    if (!SetWindowSubclass(control, &linkProcedure, subclassId, reinterpret_cast<DWORD_PTR>(link.get()))) return false;
-    Link& attached = *link.release();  // owned by the subclass from here on, freed at WM_NCDESTROY
-    fitToText(control, attached);
-    attached.tooltip = createTooltip(control, windowText(control));
+    Link* const attached = attachOwnedSubclass(control, &linkProcedure, subclassId, std::move(link));
+    if (attached == nullptr) return false;
+    fitToText(control, *attached);
+    attached->tooltip = createTooltip(control, windowText(control));
     InvalidateRect(control, nullptr, TRUE);
     return true;
 }

@@ -17,4 +17,8 @@ std::string toAnsi(std::wstring_view text);
 // The same conversion to a given code page.
 std::string toCodePage(std::wstring_view text, UINT codePage);
 
+// Text in the process's ANSI code page as UTF-16, as the profile API reads a
+// file without a byte-order mark.
+std::wstring fromAnsi(std::string_view text);
+
 }  // namespace zelt

@@ -1,5 +1,7 @@
 #include "win/process_image.h"
 
+#include "win/name_compare.h"
+
 namespace zelt {
 
 bool processImagePath(HANDLE process, std::wstring& path) {
@@ -22,8 +24,7 @@ bool runSameImage(HANDLE process, HANDLE other) {
     std::wstring path;
     std::wstring otherPath;
     return processImagePath(process, path) && processImagePath(other, otherPath) &&
-           CompareStringOrdinal(path.c_str(), static_cast<int>(path.size()), otherPath.c_str(),
-                                static_cast<int>(otherPath.size()), TRUE) == CSTR_EQUAL;
+           sameNameIgnoringCase(path, otherPath);
 }
 
 }  // namespace zelt

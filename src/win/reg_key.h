@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace zelt {
 

@@ -1,8 +1,8 @@
 #include "win/resize_grip.h"
 
-#include <commctrl.h>
-
 #include <memory>
+
+#include "win/owned_subclass.h"
 
 namespace zelt {
 
@@ -42,11 +42,8 @@ LRESULT CALLBACK gripProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         placeGrip(window, state);
         return result;
     }
-    case WM_NCDESTROY: {
-        RemoveWindowSubclass(window, &gripProcedure, subclassId);
-        const std::unique_ptr<Grip> owned(&state);
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
+    case WM_NCDESTROY:
+        return endOwnedSubclass(window, wParam, lParam, &gripProcedure, subclassId, state);
     default:
         return DefSubclassProc(window, message, wParam, lParam);
     }
@@ -64,14 +61,15 @@ bool addResizeGrip(HWND window) {
     constexpr DWORD style = WS_CHILD | WS_CLIPSIBLINGS | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN;
     state->grip = CreateWindowExW(0, L"SCROLLBAR", nullptr, style, 0, 0, 0, 0, window, nullptr, instance, nullptr);
     if (state->grip == nullptr) return false;
-    if (!SetWindowSubclass(window, &gripProcedure, subclassId, reinterpret_cast<DWORD_PTR>(state.get()))) {
-        DestroyWindow(state->grip);
+    const HWND grip = state->grip;
+    Grip* const attached = attachOwnedSubclass(window, &gripProcedure, subclassId, std::move(state));
+    if (attached == nullptr) {
+        DestroyWindow(grip);
         return false;
     }
-    Grip& attached = *state.release();  // owned by the subclass from here on, freed at WM_NCDESTROY
     // Above the other controls, so that none covers the corner.
-    SetWindowPos(attached.grip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    placeGrip(window, attached);
+    SetWindowPos(attached->grip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    placeGrip(window, *attached);
     return true;
 }
 

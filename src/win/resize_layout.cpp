@@ -1,9 +1,9 @@
 #include "win/resize_layout.h"
 
-#include <commctrl.h>
-
 #include <memory>
 #include <vector>
+
+#include "win/owned_subclass.h"
 
 namespace zelt {
 
@@ -62,11 +62,8 @@ LRESULT CALLBACK layoutProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         if (wParam != SIZE_MINIMIZED) placeControls(window, layout);
         return result;
     }
-    case WM_NCDESTROY: {
-        RemoveWindowSubclass(window, &layoutProcedure, subclassId);
-        const std::unique_ptr<Layout> owned(&layout);
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
+    case WM_NCDESTROY:
+        return endOwnedSubclass(window, wParam, lParam, &layoutProcedure, subclassId, layout);
     default:
         return DefSubclassProc(window, message, wParam, lParam);
     }
@@ -86,11 +83,7 @@ bool addResizeLayout(HWND window, std::span<const ControlLayout> table) {
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
         layout->controls.push_back({control, rect, entry.follow});
     }
-    if (!SetWindowSubclass(window, &layoutProcedure, subclassId, reinterpret_cast<DWORD_PTR>(layout.get()))) {
-        return false;
-    }
-    layout.release();  // owned by the subclass from here on, freed at WM_NCDESTROY
-    return true;
+    return attachOwnedSubclass(window, &layoutProcedure, subclassId, std::move(layout)) != nullptr;
 }
 
 }  // namespace zelt

@@ -16,6 +16,7 @@ SharedMemory::Opening SharedMemory::open(const std::wstring& name, std::size_t s
         mapping_.reset();
         return Opening::Failed;
     }
+    size_ = size;
     error_ = 0;
     return existed ? Opening::Existing : Opening::Created;
 }
@@ -23,6 +24,7 @@ SharedMemory::Opening SharedMemory::open(const std::wstring& name, std::size_t s
 void SharedMemory::close() {
     if (view_ != nullptr) UnmapViewOfFile(view_);
     view_ = nullptr;
+    size_ = 0;
     mapping_.reset();
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "win/object_owner.h"
@@ -28,7 +29,9 @@ public:
     Opening open(const std::wstring& name, std::size_t size);
     void close();
 
-    std::uint8_t* data() const { return static_cast<std::uint8_t*>(view_); }
+    // The bytes asked for at open; empty when nothing is open. A block that
+    // another process made may be smaller: committed() tells before a read.
+    std::span<std::uint8_t> bytes() const { return {static_cast<std::uint8_t*>(view_), view_ ? size_ : 0}; }
     DWORD error() const { return error_; }
 
     // The block's owner is the token's user.
@@ -41,6 +44,7 @@ private:
     CurrentUser user_;
     UniqueHandle mapping_;
     void* view_ = nullptr;
+    std::size_t size_ = 0;
     DWORD error_ = 0;
 };
 

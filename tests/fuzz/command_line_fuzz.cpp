@@ -1,8 +1,8 @@
 // The launcher's command-line splitter on any text.
 #include <algorithm>
 
-#include "core/command_line.h"
-#include "core/text.h"
+#include "base/command_line.h"
+#include "base/text.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

@@ -1,7 +1,8 @@
 // Version texts as registry key names and settings hold them, and the range
 // an application accepts: parsing, printing, comparing and describing.
 #include "fuzz_support.h"
-#include "jre/java_version.h"
+#include "config/java_version.h"
+#include "resource_ids.h"
 
 using namespace zelt;
 
@@ -47,11 +48,11 @@ JavaVersion parsed(std::wstring_view text, std::int32_t fill) {
 
 std::wstring rangeTexts(unsigned number) {
     switch (number) {
-    case rangeText::latestVersion: return L"latest version";
-    case rangeText::maximumVersion: return L"maximum version %s";
-    case rangeText::minimumVersion: return L"minimum version %s";
-    case rangeText::exactVersion: return L"version %s is required";
-    case rangeText::versionBetween: return L"version between %s and %s";
+    case IDS_LATEST_VERSION: return L"latest version";
+    case IDS_MAXIMUM_VERSION: return L"maximum version %s";
+    case IDS_MINIMUM_VERSION: return L"minimum version %s";
+    case IDS_VERSION_REQUIRED: return L"version %s is required";
+    case IDS_VERSION_BETWEEN: return L"version between %s and %s";
     default: fuzz::check(false, "only the range texts are asked for"); return {};
     }
 }

@@ -1,6 +1,6 @@
 // Cutting settings into lists: any separator, and the ";" of "Class Path"
 // and "Preferred versions".
-#include "config/lists.h"
+#include "base/lists.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

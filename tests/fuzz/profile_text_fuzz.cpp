@@ -2,7 +2,7 @@
 // them. Whatever the bytes: every listed section is found again by its name,
 // only the first section of a name answers, and every answer spans one line.
 #include "config/profile_text.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <map>
 
-#include "config/lists.h"
-#include "config/reference_expansion.h"
+#include "base/lists.h"
+#include "base/reference_expansion.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

@@ -5,7 +5,7 @@
 #include "config/builtin_settings.h"
 #include "config/source_flags.h"
 #include "config/switch_keys.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "fuzz_support.h"
 #include "jre/jvm_library_choice.h"
 

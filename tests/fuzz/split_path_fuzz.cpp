@@ -1,8 +1,8 @@
 // Paths cut into the folders that parent-folder creation walks, and the
 // path rules of the class path, the runtime folders, the runtime's splash
 // library and the "System Path" folders.
-#include "config/split_path.h"
-#include "core/text.h"
+#include "base/path.h"
+#include "base/text.h"
 #include "fuzz_support.h"
 #include "jvm/environment_text.h"
 #include "splash/splash_placement.h"

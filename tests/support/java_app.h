@@ -14,6 +14,7 @@
 
 #include "app_folder.h"
 #include "launch.h"
+#include "startup_report.h"
 #include "test_report.h"
 
 namespace zelt::test {
@@ -81,11 +82,5 @@ private:
 
 // Text helpers for assertions on the report.
 std::u16string u16(std::wstring_view text);
-
-// The lines of a start-up report file (ZELT_DIAGNOSE): UTF-8 after a
-// byte-order mark, CR LF after each line. None without a file.
-std::vector<std::string> startupReportLines(const std::optional<std::string>& text);
-// Whether one of the lines holds `expected`; a failure lists them all.
-::testing::AssertionResult containsLine(const std::vector<std::string>& lines, const std::string& expected);
 
 }  // namespace zelt::test

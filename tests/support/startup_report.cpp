@@ -16,4 +16,24 @@ bool waitForStartupReport(const std::wstring& path, std::string_view text) {
     return waitUntil([&] { return startupReportSays(path, text); });
 }
 
+std::vector<std::string> startupReportLines(const std::optional<std::string>& text) {
+    std::vector<std::string> lines;
+    if (!text) return lines;
+    std::string_view rest = *text;
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2)) {
+        lines.emplace_back(rest.substr(0, end));
+    }
+    return lines;
+}
+
+::testing::AssertionResult containsLine(const std::vector<std::string>& lines, const std::string& expected) {
+    for (const std::string& line : lines) {
+        if (line.find(expected) != std::string::npos) return ::testing::AssertionSuccess();
+    }
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return ::testing::AssertionFailure() << "no line with \"" << expected << "\" in:\n" << all;
+}
+
 }  // namespace zelt::test

@@ -1,4 +1,4 @@
-#include "core/instance_block.h"
+#include "instance/instance_block.h"
 
 #include <gtest/gtest.h>
 

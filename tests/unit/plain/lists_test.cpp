@@ -1,4 +1,4 @@
-#include "config/lists.h"
+#include "base/lists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/reference_expansion.h"
+#include "base/reference_expansion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
-#include "core/report_text.h"
+#include "base/unicode.h"
+#include "jvm/vm_option_lines.h"
+#include "report/report_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/split_path.h"
+#include "base/path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "core/text.h"
+#include "base/path.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

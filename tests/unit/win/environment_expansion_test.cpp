@@ -1,4 +1,4 @@
-#include "config/environment_expansion.h"
+#include "win/environment.h"
 
 #include <windows.h>
 

@@ -1,4 +1,5 @@
-#include "config/parent_folders.h"
+#include "win/directory_search.h"
+#include "win/folders.h"
 
 #include <windows.h>
 

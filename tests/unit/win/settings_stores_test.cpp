@@ -86,22 +86,19 @@ TEST(LayeredSettings, CombinesBuiltInFileAndPlusSection) {
     const std::wstring builtIn =
         L"[Java Runtime Environment]\r\nMain Class=builtin.Main\r\nEmpty=-Dbase=1\r\nOnlyBuiltIn=b\r\n";
     const LayeredSettings layered(folder.file(L"app.ini"), builtIn);
-    // getString is virtual: through either base the layered rule answers.
-    const SettingsSource& throughFile = static_cast<const SettingsFile&>(layered);
-    const SettingsSource& throughBuiltIn = static_cast<const BuiltInSettings&>(layered);
-    for (const SettingsSource* source : {&throughFile, &throughBuiltIn}) {
-        EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Main Class"), L"file.Main");
-        EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L"-Xmx1g");
-        EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Empty"), L"-Dbase=1 -Dplus=1");
-        EXPECT_EQ(source->getString(L"Java Runtime Environment", L"OnlyBuiltIn"), L"b");
-        EXPECT_EQ(source->getString(L"Java Runtime Environment", L"Missing"), L"");
-    }
+    // Through the settings interface the layered rule answers.
+    const SettingsSource& source = layered;
+    EXPECT_EQ(source.getString(L"Java Runtime Environment", L"Main Class"), L"file.Main");
+    EXPECT_EQ(source.getString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L"-Xmx1g");
+    EXPECT_EQ(source.getString(L"Java Runtime Environment", L"Empty"), L"-Dbase=1 -Dplus=1");
+    EXPECT_EQ(source.getString(L"Java Runtime Environment", L"OnlyBuiltIn"), L"b");
+    EXPECT_EQ(source.getString(L"Java Runtime Environment", L"Missing"), L"");
     // The keys that never come from the built-in layer ask the file itself:
     // neither the built-in value nor the "+" section reaches them.
-    EXPECT_EQ(layered.fileString(L"Java Runtime Environment", L"Main Class"), L"file.Main");
-    EXPECT_EQ(layered.fileString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L"");
-    EXPECT_EQ(layered.fileString(L"Java Runtime Environment", L"Empty"), L"");
-    EXPECT_EQ(layered.fileString(L"Java Runtime Environment", L"OnlyBuiltIn"), L"");
+    EXPECT_EQ(layered.file().getString(L"Java Runtime Environment", L"Main Class"), L"file.Main");
+    EXPECT_EQ(layered.file().getString(L"Java Runtime Environment", L"Virtual Machine Parameters"), L"");
+    EXPECT_EQ(layered.file().getString(L"Java Runtime Environment", L"Empty"), L"");
+    EXPECT_EQ(layered.file().getString(L"Java Runtime Environment", L"OnlyBuiltIn"), L"");
 }
 
 TEST(LayeredSettings, PlusSectionsMatchInAnyCaseAndWritesAreSeen) {

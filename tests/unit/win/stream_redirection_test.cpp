@@ -1,4 +1,4 @@
-#include "jvm/stream_redirection.h"
+#include "jvm/launch_time.h"
 
 #include <windows.h>
 

@@ -1,0 +1,27 @@
+#pragma once
+// Small text helpers shared by every layer. They include no Windows header
+// and behave the same on every platform, so that the native sanitizer build
+// and the Windows build agree.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelt {
+
+using TextList = std::vector<std::wstring>;
+
+// The characters Windows classifies as white space (C1_SPACE), independent of
+// the C library's locale.
+bool isWideSpace(wchar_t c);
+
+// Removes isWideSpace characters from both ends.
+std::wstring trimWideSpace(std::wstring_view text);
+
+// ASCII-only case-insensitive equality: the switch words of the settings are
+// plain ASCII, and a locale must not change how they compare.
+bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b);
+
+// The text with every `from` replaced by `to` (class names: "." and "/").
+std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to);
+
+}  // namespace zelt

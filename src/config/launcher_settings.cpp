@@ -1,0 +1,66 @@
+#include "config/launcher_settings.h"
+
+#include "base/path.h"
+#include "config/layered_settings.h"
+#include "config/per_user_settings_path.h"
+#include "config/setting_sections.h"
+#include "config/switch_keys.h"
+#include "win/directory_search.h"
+
+namespace zelt {
+namespace {
+
+// A relative path names something beside the executable, never something in
+// whatever folder the process happened to be started from.
+std::wstring besideExecutable(const std::wstring& path, const std::wstring& executable) {
+    if (path.empty() || isAbsolutePath(path)) return path;
+    return cutAtLastBackslash(executable) + L"\\" + path;
+}
+
+std::wstring readJrePath(const LayeredSettings& store, const LauncherSettings& settings,
+                         const std::wstring& executable, bool elevatedStart) {
+    std::wstring jrePath;
+    // The user can write the per-user file: an elevated start never reads it.
+    const std::wstring perUser =
+        settings.isService || elevatedStart ? std::wstring() : ownPerUserSettingsPath(settings, executable, false);
+    // A per-user file that exists wins, even when it lacks the key: it is
+    // where the user's own pick of a runtime is remembered.
+    if (!perUser.empty() && entryExists(perUser)) {
+        jrePath = SettingsFile(perUser).getString(runtimeSection, L"JRE Path");
+    } else {
+        jrePath = store.getString(runtimeSection, L"JRE Path");
+    }
+    return besideExecutable(jrePath, executable);
+}
+
+}  // namespace
+
+bool readLauncherSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
+                          LauncherSettings& settings) {
+    // The product's identity never comes from the built-in layer.
+    settings.productCode = store.file().getString(productSection, L"Product Code");
+    settings.productName = store.file().getString(productSection, L"Product Name");
+    settings.versionRange.minimum = minimumFromSetting(store.getString(runtimeSection, L"Minimum Version"));
+    settings.versionRange.maximum = maximumFromSetting(store.getString(runtimeSection, L"Maximum Version"));
+    settings.isService = readSwitch(store, applicationTypeSwitch);
+    settings.versionRange.preferred = splitPreferredVersions(store.getString(runtimeSection, L"Preferred versions"));
+    settings.jrePath = readJrePath(store, settings, executable, elevatedStart);
+    settings.jvmType = jvmTypeFromSetting(store.getString(runtimeSection, L"JVM Type"));
+    applyJvmSource(store.getString(runtimeSection, L"JVM Source"), settings.sources);
+    applyVmProvider(store.getString(runtimeSection, L"VM Provider"), settings.vendors);
+    settings.classicRegistrySearch = readSwitch(store, registrySearchSwitch);
+
+    const std::wstring mainClass = store.getString(runtimeSection, L"Main Class");
+    if (mainClass.empty()) return false;
+    settings.mainClass = replacedAll(mainClass, L'.', L'/');
+
+    settings.failureCheck = readSwitch(store, failureCheckSwitch);
+    settings.overrideWorkingDir = readSwitch(store, overrideWorkingDirSwitch);
+    settings.systemPath = store.getString(runtimeSection, L"System Path");
+    settings.libraryPath = store.getString(runtimeSection, L"Library Path");
+    settings.pairProduct = besideExecutable(store.getString(applicationSection, L"Pair Product"), executable);
+    settings.waitForPair = readSwitch(store, pairReturnCodeSwitch);
+    return true;
+}
+
+}  // namespace zelt

@@ -1,0 +1,94 @@
+// The hosting run: the runtime's VM in this process, on a thread of its own,
+// until the Java program ends.
+#include "base/command_line.h"
+#include "core/launcher_app.h"
+#include "jvm/environment.h"
+#include "resource_ids.h"
+#include "win/string_table.h"
+#include "win/unique_handle.h"
+
+namespace zelt {
+namespace {
+
+// The exit code of a program whose main method threw, as the java command
+// gives it; returned once the last non-daemon thread has ended.
+constexpr int uncaughtExceptionExit = 1;
+
+}  // namespace
+
+int LauncherApp::hostingRun() {
+    std::vector<std::string> environmentOptions = prepareEnvironment(runtime_.jvmLibraryPath, settings_, executable_);
+    if (wantsSplash(arguments_)) splash_.start(settingsStore_->file(), runtime_.jvmLibraryPath, report_);
+    if (!jvmLibrary_.load(runtime_.jvmLibraryPath, report_, errors_)) return -1;
+    std::optional<VmOptions> options =
+        assembleVmOptions(std::move(environmentOptions), *settingsStore_, executable_, report_, errors_);
+    if (!options) return -1;
+    vmOptions_ = std::move(*options);
+    arguments_.insert(arguments_.end(), vmOptions_.extraArguments.begin(), vmOptions_.extraArguments.end());
+    const bool stackSizeAskedFor = vmOptions_.stackSize != 0;
+    if (!stackSizeAskedFor) vmOptions_.stackSize = jvmLibrary_.defaultThreadStackSize();
+    if (runJvmThread(stackSizeAskedFor) != 0) {
+        // The runtime's splash goes at once; the shutdown may wait long.
+        splash_.closeNativeSplash();
+        return -1;
+    }
+    return vm_.mainThrew() ? uncaughtExceptionExit : 0;
+}
+
+int LauncherApp::runJvmThread(bool stackSizeAskedFor) {
+    report_.handOver(L"starting the VM's thread");
+    // Reserved, not committed: a large -Xss must not fail for want of
+    // committed memory.
+    const UniqueHandle thread(CreateThread(nullptr, vmOptions_.stackSize, &LauncherApp::jvmThreadMain, this,
+                                           STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (thread) {
+        WaitForSingleObject(thread.get(), INFINITE);
+        DWORD code = 1;
+        GetExitCodeThread(thread.get(), &code);
+        return static_cast<int>(code);
+    }
+    const DWORD error = GetLastError();
+    // The main thread's 1 MB is no stand-in for a stack size the user set.
+    if (stackSizeAskedFor) {
+        errors_.showFormatted(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_JVM_THREAD_NOT_STARTED)},
+                              static_cast<std::int32_t>(error));
+        return 1;
+    }
+    // Without a thread of its own the VM runs on the main thread's stack; the
+    // outcome is the same.
+    return jvmThreadBody();
+}
+
+DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {
+    return static_cast<DWORD>(static_cast<LauncherApp*>(app)->jvmThreadBody());
+}
+
+int LauncherApp::jvmThreadBody() {
+    report_.takeOver();
+    const bool created = vm_.create(jvmLibrary_, vmOptions_.options);
+    // After the VM's creation and before its failure is shown, so that the
+    // report tells what the user is looking at.
+    writeReport();
+    if (!created) {
+        vm_.showCreationFailure();
+        return 1;
+    }
+    vm_.redirectStreams(vmOptions_.outputFiles);
+    const VmSession::MainHooks hooks{
+        .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
+        .threw = [this] { splash_.closeWindow(); },
+    };
+    if (!vm_.invokeMain(settings_, arguments_, hooks)) return 1;
+    // A service's VM goes with its main thread, so that the service's stop
+    // waits for the Java program here rather than in the shutdown.
+    if (settings_.isService) destroyVm();
+    return 0;
+}
+
+void LauncherApp::destroyVm() {
+    // Returns only when the Java program's last non-daemon thread has ended;
+    // second starts are served until then.
+    if (vm_.destroy()) instance_.forgetVm();
+}
+
+}  // namespace zelt

@@ -1,0 +1,45 @@
+// The launch's runtime steps: the search, and the user's pick when it finds
+// nothing.
+#include "config/per_user_settings.h"
+#include "config/per_user_settings_path.h"
+#include "core/launcher_app.h"
+#include "jre/ask_for_runtime.h"
+
+namespace zelt {
+
+bool LauncherApp::locateRuntime() {
+    std::optional<RuntimeChoice> found = searchRuntime();
+    writeReport();
+    if (!found) found = askForRuntime();
+    if (!found) return false;
+    runtime_ = std::move(*found);
+    return true;
+}
+
+std::optional<RuntimeChoice> LauncherApp::searchRuntime() {
+    const auto timer = report_.phase(L"runtime search");
+    report_.note([&] { return reportHeading(); });
+    return RuntimeLocator(settings_, executable_, report_, {elevatedStart_, startedByHandOver_}).search();
+}
+
+std::optional<RuntimeChoice> LauncherApp::askForRuntime() {
+    const std::optional<RuntimePick> pick =
+        zelt::askForRuntime(settings_, [this](HWND owner) { return showReportOnDemand(owner); });
+    if (!pick) return std::nullopt;
+    RuntimeChoice choice = RuntimeLocator(settings_, executable_, report_, {elevatedStart_, startedByHandOver_})
+                               .choose(pick->jvmLibraryPath);
+    // A service has no user of its own to remember the folder for, and an
+    // elevated start reads no per-user file, so for both it goes into the
+    // settings files; anyone else keeps it in the per-user files.
+    if (settings_.isService || elevatedStart_) {
+        rememberRuntimeFolder(settingsStore_->file().path(), pick->folder);
+        std::wstring pairFile;
+        if (pairSettingsFilePath(settings_.pairProduct, pairFile)) rememberRuntimeFolder(pairFile, pick->folder);
+    } else {
+        rememberRuntimeFolder(ownPerUserSettingsPath(settings_, executable_, true), pick->folder);
+        rememberRuntimeFolder(pairPerUserSettingsPath(settings_), pick->folder);
+    }
+    return choice;
+}
+
+}  // namespace zelt

@@ -1,0 +1,28 @@
+#pragma once
+// The last step of the runtime search: ask the user for a runtime folder and
+// remember the answer, so that the next start finds it as "JRE Path".
+#include <optional>
+#include <string>
+
+#include "config/launcher_settings.h"
+#include "win/hyperlink.h"
+
+namespace zelt {
+
+// What the user picked in the runtime-not-found dialog.
+struct RuntimePick {
+    std::wstring jvmLibraryPath;
+    std::wstring folder;  // ends with "\"
+};
+
+// Shows the runtime-not-found dialog for the settings' version range and JVM
+// type, owned by the active window; showReport is what its "Details" link
+// does. The pick after OK, nothing after Cancel.
+std::optional<RuntimePick> askForRuntime(const LauncherSettings& settings, LinkAction showReport);
+
+// Writes the folder as "JRE Path" into the settings file at path; nothing
+// for an empty path. A failed write only means the user is asked again next
+// time.
+void rememberRuntimeFolder(const std::wstring& settingsFile, const std::wstring& folder);
+
+}  // namespace zelt

@@ -1,0 +1,152 @@
+#include "jre/runtime_locator.h"
+
+#include "base/path.h"
+#include "base/reference_expansion.h"
+#include "jre/image_machine.h"
+#include "jre/jvm_library_choice.h"
+#include "jre/pe_machine.h"
+#include "jre/registry_runtime_search.h"
+#include "jre/search_report.h"
+#include "report/report_text.h"
+#include "win/directory_search.h"
+#include "win/environment.h"
+#include "win/reg_key.h"
+
+namespace zelt {
+namespace {
+
+// The machine this launcher runs VMs of.
+#ifdef _WIN64
+constexpr std::uint16_t ownMachine = machineAmd64;
+#else
+constexpr std::uint16_t ownMachine = machineI386;
+#endif
+
+constexpr std::wstring_view javaLibraryMarker = L"bin\\java.dll";
+constexpr wchar_t machineEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+// JAVA_HOME as the machine sets it, which only administrators can change;
+// an expandable value takes its references from the machine's variables too,
+// never from the user's. Nothing when the machine sets none.
+std::optional<std::wstring> machineJavaHome() {
+    RegKey environment;
+    if (!environment.open(HKEY_LOCAL_MACHINE, machineEnvironmentKey, 0)) return std::nullopt;
+    bool expandable = false;
+    const std::optional<std::wstring> value = environment.readString(L"JAVA_HOME", expandable);
+    if (!value || !expandable) return value;
+    return expandReferences(*value, [&environment](std::wstring_view name) {
+        return environment.readString(std::wstring(name).c_str());
+    });
+}
+
+std::wstring presence(const std::wstring& path, bool exists) {
+    return L"    " + path + (exists ? L": present" : L": missing");
+}
+
+}  // namespace
+
+std::optional<RuntimeChoice> RuntimeLocator::search() {
+    choice_ = {};
+    report_.note([] { return L"Settings that decide the search:"; });
+    report_.note([&] { return searchSettingLines(settings_); });
+    const bool found = tryConfiguredPath() || tryBesideExecutable() || tryRegistry() || tryJavaHome();
+    report_.note([&] {
+        return found ? L"JVM library chosen: " + choice_.jvmLibraryPath
+                     : std::wstring(L"No runtime found: the user is asked (the JRE Not Found dialog).");
+    });
+    if (!found) return std::nullopt;
+    return choice_;
+}
+
+RuntimeChoice RuntimeLocator::choose(const std::wstring& jvmLibraryPath) {
+    choice_ = {jvmLibraryPath, false};
+    checkJvmMachine();
+    return choice_;
+}
+
+bool RuntimeLocator::useRuntime(const std::wstring& home, bool checkMachine) {
+    const JvmLibraryChoice choice = chooseJvmLibrary(home, settings_.jvmType, entryExists);
+    report_.note([&] {
+        if (!choice.path.empty()) return L"    JVM library: " + choice.path;
+        return L"    No JVM library for JVM Type " + jvmTypeName(settings_.jvmType) + L" in " + home;
+    });
+    if (choice.path.empty()) return false;
+    choice_.jvmLibraryPath = choice.path;
+    if (checkMachine) checkJvmMachine();
+    return true;
+}
+
+bool RuntimeLocator::tryConfiguredPath() {
+    report_.note([&] { return L"1. Configured runtime folder (JRE Path): " + settingText(settings_.jrePath); });
+    return !settings_.jrePath.empty() && useRuntime(withTrailingBackslash(settings_.jrePath), true);
+}
+
+bool RuntimeLocator::tryBesideExecutable() {
+    report_.note([] { return L"2. A runtime beside the executable (its bin\\java.dll):"; });
+    const std::wstring folder = folderOf(executable_);
+    for (const std::wstring& home : {folder, folder + L"jre\\"}) {
+        const std::wstring marker = home + std::wstring(javaLibraryMarker);
+        const bool exists = entryExists(marker);
+        report_.note([&] { return presence(marker, exists); });
+        // A runtime shipped with the application is taken to fit this process.
+        if (exists) return useRuntime(home, false);
+    }
+    return false;
+}
+
+bool RuntimeLocator::tryRegistry() {
+    report_.note([] { return L"3. Runtimes registered under HKEY_LOCAL_MACHINE:"; });
+    RegistryRuntimeSearch registry(settings_, report_);
+    std::optional<JreCandidate> candidate = registry.search(false);
+    if (!candidate) {
+        candidate = registry.search(true);
+        if (candidate) {
+            choice_.handOverToPair = !rules_.startedByHandOver;
+            report_.note([&] { return handOverText(); });
+        }
+    }
+    return candidate && useRuntime(candidate->home, false);
+}
+
+bool RuntimeLocator::tryJavaHome() {
+    const std::wstring reference = L"%JAVA_HOME%";
+    // The user's environment is the user's to change; an elevated start takes
+    // the machine's own value.
+    const std::wstring javaHome =
+        rules_.elevatedStart ? machineJavaHome().value_or(L"") : expandedEnvironment(reference);
+    const bool isSet = !javaHome.empty() && javaHome != reference;
+    report_.note([&] {
+        return std::wstring(rules_.elevatedStart ? L"4. JAVA_HOME of the machine (an elevated start): "
+                                                 : L"4. JAVA_HOME: ") +
+               (isSet ? javaHome : std::wstring(L"(not set)"));
+    });
+    if (!isSet) return false;
+    const std::wstring home = withTrailingBackslash(javaHome);
+    const std::wstring marker = home + std::wstring(javaLibraryMarker);
+    const bool exists = entryExists(marker);
+    report_.note([&] { return presence(marker, exists); });
+    return exists && useRuntime(home, true);
+}
+
+void RuntimeLocator::checkJvmMachine() {
+    choice_.handOverToPair = false;
+    if (settings_.pairProduct.empty()) return;
+    const std::optional<std::uint16_t> machine = imageMachine(choice_.jvmLibraryPath);
+    const bool fitsPair = handsOverToPair(machine, imageMachine(settings_.pairProduct), ownMachine);
+    choice_.handOverToPair = fitsPair && !rules_.startedByHandOver;
+    report_.note([&] {
+        if (fitsPair) return handOverText();
+        if (machine && *machine != ownMachine) {
+            return std::wstring(L"    Built for another machine than the Pair Product's too: the launch stays here.");
+        }
+        return std::wstring(L"    Built for this launcher's machine (or not a PE image).");
+    });
+}
+
+std::wstring RuntimeLocator::handOverText() const {
+    return choice_.handOverToPair
+               ? L"    The launch goes to the Pair Product."
+               : L"    For the Pair Product, but a hand-over started this launcher: it hands over no more.";
+}
+
+}  // namespace zelt

@@ -1,0 +1,17 @@
+#pragma once
+// The process environment that the Java program starts in.
+#include <string>
+#include <vector>
+
+#include "config/launcher_settings.h"
+
+namespace zelt {
+
+// Sets ZELT_JVM_PATH and ZELT_JVM_HOME from the chosen JVM library, and
+// "Path" to the configured "System Path" folders, the old search path and
+// the runtime's bin folder. The VM options this makes: "-Djava.library.path="
+// when "Library Path" is set, expanded before "Path" changes.
+std::vector<std::string> prepareEnvironment(const std::wstring& jvmLibraryPath, const LauncherSettings& settings,
+                                            const std::wstring& executable);
+
+}  // namespace zelt

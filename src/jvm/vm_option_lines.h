@@ -1,0 +1,14 @@
+#pragma once
+// The VM options as the start-up report lists them.
+#include <cstddef>
+
+#include "base/text.h"
+
+namespace zelt {
+
+// The lines that show the VM options, one each; the class path option is
+// shown with its entries one per line, and past `listedEntries` entries only
+// counted.
+TextList vmOptionLines(const TextList& options, std::size_t listedEntries = 50);
+
+}  // namespace zelt

@@ -1,0 +1,81 @@
+#include "jvm/vm_session.h"
+
+#include <array>
+
+#include "jvm/stream_redirection.h"
+#include "resource_ids.h"
+#include "win/string_table.h"
+
+namespace zelt {
+namespace {
+
+// The VM calls these when the Java program exits or aborts; returning lets it
+// finish the job itself.
+void JNICALL exitHook(jint) {}
+void JNICALL abortHook() {}
+
+struct CreationFailure {
+    jint result;
+    unsigned reasonText;
+};
+
+constexpr std::array<CreationFailure, 6> creationFailures{{
+    {JNI_ERR, IDS_REASON_UNKNOWN},
+    {JNI_EDETACHED, IDS_REASON_DETACHED},
+    {JNI_EVERSION, IDS_REASON_VERSION},
+    {JNI_ENOMEM, IDS_REASON_NO_MEMORY},
+    {JNI_EEXIST, IDS_REASON_EXISTS},
+    {JNI_EINVAL, IDS_REASON_INVALID},
+}};
+
+std::wstring creationFailureReason(jint result) {
+    for (const CreationFailure& failure : creationFailures) {
+        if (failure.result == result) return loadStringTableText(failure.reasonText);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool VmSession::create(const JvmLibrary& library, std::vector<std::string>& options) {
+    library_ = &library;
+    std::vector<JavaVMOption> vmOptions;
+    vmOptions.reserve(options.size() + 2);
+    for (std::string& option : options) vmOptions.push_back({option.data(), nullptr});
+    char abortOption[] = "abort";
+    char exitOption[] = "exit";
+    vmOptions.push_back({abortOption, reinterpret_cast<void*>(&abortHook)});
+    vmOptions.push_back({exitOption, reinterpret_cast<void*>(&exitHook)});
+
+    JavaVMInitArgs arguments{};
+    arguments.version = JNI_VERSION_1_2;
+    arguments.nOptions = static_cast<jint>(vmOptions.size());
+    arguments.options = vmOptions.data();
+    arguments.ignoreUnrecognized = JNI_FALSE;
+
+    {
+        const auto timer = report_.phase(L"creating the VM");
+        creation_ = library.createJavaVm(&vm_, &env_, &arguments);
+    }
+    report_.note([&] {
+        return L"VM creation: " + (creation_ == JNI_OK ? std::wstring(L"done") : creationFailureReason(creation_));
+    });
+    return creation_ == JNI_OK;
+}
+
+void VmSession::showCreationFailure() const {
+    errors_.showFormatted(IDS_JNI_EXCEPTION, {loadStringTableText(IDS_VM_NOT_CREATED), creationFailureReason(creation_)});
+}
+
+void VmSession::redirectStreams(OutputFiles& files) {
+    StreamRedirection(env_).redirect(files.outputFile, files.appendOutput, files.errorFile, files.appendError);
+}
+
+bool VmSession::destroy() {
+    if (vm_ == nullptr) return false;
+    (*vm_)->DestroyJavaVM(vm_);
+    vm_ = nullptr;
+    return true;
+}
+
+}  // namespace zelt

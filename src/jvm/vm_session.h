@@ -1,0 +1,76 @@
+#pragma once
+// The Java VM of a launch, from its creation to its destruction. It is
+// created on the thread that then calls the main class; second starts reach
+// it from threads of their own (the hooks of invokeMain), and the shutdown
+// destroys it on whichever thread ends the launch.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "config/launcher_settings.h"
+#include "jvm/jni_api.h"
+#include "jvm/jvm_library.h"
+#include "jvm/output_files.h"
+#include "report/startup_report.h"
+#include "win/error_box.h"
+
+namespace zelt {
+
+class VmSession {
+public:
+    // What the launch does around the main method, on the VM's thread.
+    struct MainHooks {
+        // The main method is about to be called: from now on the VM may
+        // serve second starts.
+        std::function<void(JavaVM*)> ready;
+        // The main method ended with an exception, before anything is shown
+        // about it.
+        std::function<void()> threw;
+    };
+
+    VmSession(StartupReport& report, const ErrorBox& errors) : report_(report), errors_(errors) {}
+    VmSession(const VmSession&) = delete;
+    VmSession& operator=(const VmSession&) = delete;
+
+    // Creates the VM with the options and the launcher's exit and abort
+    // hooks, noting the outcome in the report; the library must outlive the
+    // session. False when the VM was not created: showCreationFailure then
+    // tells the user why.
+    bool create(const JvmLibrary& library, std::vector<std::string>& options);
+    void showCreationFailure() const;
+
+    // Sends the Java program's standard streams to the output files, before
+    // the main class is looked up; the files keep their expanded names.
+    void redirectStreams(OutputFiles& files);
+
+    // Finds the main class, calls its main method with the arguments and
+    // detaches the thread. True when main was called (whatever it threw) and
+    // the thread detached; false after the user was told what failed.
+    bool invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks);
+    // main ended with an exception that did not stop the program: the
+    // process then ends with 1, as a failure.
+    bool mainThrew() const { return mainThrew_; }
+
+    // Destroys the VM, which waits for the Java program's last non-daemon
+    // thread; false when there is no VM (not created, or destroyed before).
+    bool destroy();
+
+private:
+    bool callMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks);
+    jclass loadMainClassWithSupportClass(const std::wstring& mainClass);
+    jclass loadMainClassPlainly(const std::wstring& mainClass);
+    // The static main method; null after its message.
+    jmethodID findMainMethod(jclass mainClass);
+    void handleUncaughtException(bool showDialog);
+
+    StartupReport& report_;
+    const ErrorBox& errors_;
+    const JvmLibrary* library_ = nullptr;
+    JavaVM* vm_ = nullptr;
+    JNIEnv* env_ = nullptr;
+    jint creation_ = JNI_OK;
+    bool mainThrew_ = false;
+};
+
+}  // namespace zelt

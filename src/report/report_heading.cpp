@@ -1,0 +1,52 @@
+#include "report/report_heading.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "config/settings_file.h"
+#include "report/report_text.h"
+#include "win/directory_search.h"
+
+namespace zelt {
+namespace {
+
+std::wstring localTimeText() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    wchar_t text[32] = {};
+    std::swprintf(text, std::size(text), L"%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    return text;
+}
+
+// What became of a settings file, after its path; `read` when it was read.
+std::wstring fileState(const std::wstring& path, std::wstring_view read) {
+    if (!entryExists(path)) return L" (not present)";
+    if (isTooLargeForSettings(path)) {
+        return L" (larger than " + std::to_wstring(largestSettingsFile >> 20) + L" MB: read as empty)";
+    }
+    return std::wstring(read);
+}
+
+}  // namespace
+
+TextList reportHeading(const HeadingFacts& facts, const TextList& more) {
+    std::wstring perUserLine = L"Per-user settings file: " + settingText(facts.perUserSettingsFile);
+    if (facts.elevatedStart) {
+        perUserLine = L"Per-user settings file: not read by an elevated start";
+    } else if (!facts.perUserSettingsFile.empty()) {
+        perUserLine += fileState(facts.perUserSettingsFile, L" (present: its JRE Path is the one used)");
+    }
+    TextList heading = {
+        L"Zelt start-up report, " + localTimeText(),
+        L"Executable: " + facts.executable,
+        L"Settings file: " + facts.settingsFile + fileState(facts.settingsFile, L""),
+        perUserLine,
+    };
+    heading.insert(heading.end(), more.begin(), more.end());
+    heading.emplace_back();
+    return heading;
+}
+
+}  // namespace zelt

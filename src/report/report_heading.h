@@ -1,0 +1,22 @@
+#pragma once
+// The heading of the start-up report: when, which executable, and what
+// became of the settings files it reads.
+#include <string>
+
+#include "base/text.h"
+
+namespace zelt {
+
+struct HeadingFacts {
+    std::wstring executable;
+    std::wstring settingsFile;
+    // Empty when this start reads none (a service, an elevated start).
+    std::wstring perUserSettingsFile;
+    bool elevatedStart = false;
+};
+
+// The heading's lines, then `more` (what single instance decided), then an
+// empty line.
+TextList reportHeading(const HeadingFacts& facts, const TextList& more);
+
+}  // namespace zelt

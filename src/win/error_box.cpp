@@ -1,0 +1,22 @@
+#include "win/error_box.h"
+
+#include <string>
+
+#include "base/message_format.h"
+#include "win/string_table.h"
+
+namespace zelt {
+
+void ErrorBox::show(std::wstring_view text) const {
+    const std::wstring terminated(text);
+    // No caption of our own: Windows shows its default title. The answer does
+    // not matter; a box that cannot be shown is as good as a closed one.
+    MessageBoxW(owner_.load(), terminated.c_str(), nullptr, MB_OK | MB_ICONERROR);
+}
+
+void ErrorBox::showFormatted(unsigned formatId, std::initializer_list<std::wstring_view> texts,
+                             std::optional<std::int32_t> number) const {
+    show(formatMessage(loadStringTableText(formatId), texts, number));
+}
+
+}  // namespace zelt

@@ -1,0 +1,31 @@
+#pragma once
+// The launcher's one way to tell the user that a launch failed: a modal
+// message box with the error icon and Windows' default caption.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace zelt {
+
+class ErrorBox {
+public:
+    // Shows text, owned by the window that owner() holds at the time.
+    void show(std::wstring_view text) const;
+    // Fills the string-table text `formatId` (see formatMessage) and shows it.
+    void showFormatted(unsigned formatId, std::initializer_list<std::wstring_view> texts,
+                       std::optional<std::int32_t> number = std::nullopt) const;
+
+    // The window that owns the boxes, so that they stay in front of it: the
+    // splash window's thread sets it while the window exists, and any thread
+    // may show a box meanwhile.
+    std::atomic<HWND>& owner() { return owner_; }
+
+private:
+    std::atomic<HWND> owner_{nullptr};
+};
+
+}  // namespace zelt
