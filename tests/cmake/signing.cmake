@@ -116,7 +116,7 @@ set(signed_already ${work}/cases/an_ECDSA_key__with_a_jar/App.exe)
 set(bad_cases
     "a wrong password for the key|${LAUNCHER}||Wrong password|--certificate ${pki}/publisher.crt --key ${pki}/publisher-locked.key --password-file ${pki}/wrong-password.txt"
     "a wrong password for the PKCS #12 file|${LAUNCHER}|greeting.jar|Wrong password|--pkcs12 ${pki}/publisher.p12 --password-file ${pki}/wrong-password.txt"
-    "an encrypted key without its password|${LAUNCHER}|greeting.jar|Failed to decode private key file|--certificate ${pki}/publisher.crt --key ${pki}/publisher-locked.key"
+    "an encrypted key without its password|${LAUNCHER}|greeting.jar|(no password was given for it)|--certificate ${pki}/publisher.crt --key ${pki}/publisher-locked.key"
     "a password variable that is not set|${LAUNCHER}||the environment variable ZELT_TEST_UNSET_PASSWORD that holds the key's password is not set|--pkcs12 ${pki}/publisher.p12 --password-env ZELT_TEST_UNSET_PASSWORD"
     "a certificate without the code-signing usage|${LAUNCHER}|greeting.jar|the certificate \"Zelt Test Publisher\" is not for code signing|--certificate ${pki}/server.crt --key ${pki}/publisher.key"
     "a key that does not match the certificate|${LAUNCHER}|greeting.jar|consistency of a private key|--certificate ${pki}/publisher.crt --key ${pki}/other.key"
