@@ -13,17 +13,22 @@
 #     [INI file.ini]               copied beside each exe as <exe name>.ini
 #     [DOWNLOAD_URL url]           the runtime-not-found dialog's link
 #     [EXECUTION_LEVEL level]      asInvoker, highestAvailable, requireAdministrator
-#     [JAR file.jar|target])       appended to the exe, for "Embedded Jar=yes"
+#     [JAR file.jar|target]        appended to the exe, for "Embedded Jar=yes"
+#     [SIGN CERTIFICATE c KEY k | PKCS12 p ...])  Authenticode signing, see ZeltSign.cmake
 #
 # Makes the target <name>, which writes into the output folder the exe of
-# each processor, each with its INI when one is given. With both processors
-# each exe's built-in settings name the other as its "Pair Product". The
-# processor of this build is compiled here; the other one in a build of its
-# own (ExternalProject) with Zelt's mingw-w64 toolchain file for it.
+# each processor, each with its INI when one is given, each signed when SIGN
+# is given. With both processors each exe's built-in settings name the other
+# as its "Pair Product". The processor of this build is compiled here; the
+# other one in a build of its own (ExternalProject) with Zelt's mingw-w64
+# toolchain file for it.
 
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltJar.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ZeltSign.cmake)
 
 set(ZELT_APPLICATION_ARCHITECTURES x86 x64 CACHE INTERNAL "processors an application exe is made for")
+set(ZELT_APPLICATION_VALUES OUTPUT_DIRECTORY ICON PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT
+    BUILTIN_SETTINGS INI DOWNLOAD_URL EXECUTION_LEVEL JAR CACHE INTERNAL "one-value arguments of the exe of each processor")
 
 # The processor that this build's compiler makes code for, or "" when it makes
 # no Windows code.
@@ -128,9 +133,7 @@ endfunction()
 # The exe of one processor, compiled in this build. `pair` is the twin's file
 # name, or "" without one. Every path is absolute and checked.
 function(_zelt_application_exe name architecture exe_name pair)
-    cmake_parse_arguments(PARSE_ARGV 4 arg ""
-        "OUTPUT_DIRECTORY;ICON;PRODUCT_NAME;VERSION;COMPANY;DESCRIPTION;COPYRIGHT;BUILTIN_SETTINGS;INI;DOWNLOAD_URL;EXECUTION_LEVEL;JAR;JAR_TARGET"
-        "")
+    cmake_parse_arguments(PARSE_ARGV 4 arg "" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
     set(target ${name}_${architecture})
     set(settings "${arg_BUILTIN_SETTINGS}")
     if(pair)
@@ -151,12 +154,34 @@ function(_zelt_application_exe name architecture exe_name pair)
 
     zelt_source_dir(zelt_root)
     set(output ${arg_OUTPUT_DIRECTORY}/${exe_name})
-    add_custom_command(OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -DLAUNCHER=$<TARGET_FILE:${target}> -DJAR=${arg_JAR} -DOUTPUT=${output}
-                -P ${zelt_root}/cmake/ZeltJar.cmake
-        DEPENDS ${target} ${arg_JAR} ${arg_JAR_TARGET} ${zelt_root}/cmake/ZeltJar.cmake
+    # Signed, the exe is written unsigned in the build folder first.
+    set(written ${output})
+    if(arg_SIGN)
+        set(written ${CMAKE_CURRENT_BINARY_DIR}/${target}.unsigned/${exe_name})
+    endif()
+    set(exejar "")
+    set(exejar_depends "")
+    if(arg_JAR)
+        zelt_exejar(exejar exejar_depends)
+    endif()
+    add_custom_command(OUTPUT ${written}
+        COMMAND ${CMAKE_COMMAND} -DLAUNCHER=$<TARGET_FILE:${target}> -DJAR=${arg_JAR} -DEXEJAR=${exejar}
+                -DOUTPUT=${written} -P ${zelt_root}/cmake/ZeltJar.cmake
+        DEPENDS ${target} ${arg_JAR} ${arg_JAR_TARGET} ${exejar_depends} ${zelt_root}/cmake/ZeltJar.cmake
         COMMENT "Writing ${exe_name}"
         VERBATIM)
+    if(arg_SIGN)
+        set(product "${ZELT_PRODUCT_NAME}")
+        if(DEFINED arg_PRODUCT_NAME)
+            set(product "${arg_PRODUCT_NAME}")
+        endif()
+        set(appended_jar "")
+        if(arg_JAR)
+            set(appended_jar APPENDED_JAR)
+        endif()
+        zelt_sign_executable(${target} INPUT ${written} OUTPUT ${output} SIGN ${arg_SIGN} ${appended_jar}
+            DESCRIPTION "${product}")
+    endif()
     add_custom_target(${target}_output DEPENDS ${output})
     if(arg_INI)
         configure_file(${arg_INI} ${arg_OUTPUT_DIRECTORY}/${stem}.ini COPYONLY)
@@ -170,6 +195,20 @@ endfunction()
 # The exe of another processor than this build's: a build of Zelt of its own
 # with the toolchain for that processor, which runs _zelt_application_exe.
 function(_zelt_application_elsewhere name architecture exe_name pair arguments jar_target)
+    # The tools run on the build machine: this build's, handed on.
+    cmake_parse_arguments(forwarded "" "${ZELT_APPLICATION_VALUES}" "SIGN" ${arguments})
+    set(tool_arguments "")
+    set(tool_targets "")
+    if(DEFINED forwarded_JAR OR DEFINED forwarded_SIGN)
+        zelt_exejar(exejar exejar_depends)
+        list(APPEND tool_arguments -DZELT_EXEJAR_PROGRAM=${exejar})
+        if(TARGET zelt_exejar_host)
+            list(APPEND tool_targets zelt_exejar_host)
+        endif()
+    endif()
+    if(DEFINED forwarded_SIGN)
+        list(APPEND tool_arguments -DZELT_OSSLSIGNCODE=${ZELT_OSSLSIGNCODE})
+    endif()
     zelt_source_dir(zelt_root)
     set(toolchains x86 mingw-i686.cmake x64 mingw-x86_64.cmake)
     list(FIND toolchains ${architecture} index)
@@ -194,11 +233,16 @@ function(_zelt_application_elsewhere name architecture exe_name pair arguments j
                    -DCMAKE_BUILD_TYPE=${build_type}
                    -DZELT_BUILD_TESTS=OFF
                    -DZELT_APPLICATION_SCRIPT=${script}
+                   ${tool_arguments}
         BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${name}
         INSTALL_COMMAND ""
         # Its own build decides what is out of date.
         BUILD_ALWAYS ON
         DEPENDS ${jar_target})
+    if(tool_targets)
+        # Built before, but no reason to configure that build again.
+        add_dependencies(${name}_${architecture} ${tool_targets})
+    endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
     if(NOT TARGET ${name})
         add_custom_target(${name} ALL)
@@ -207,9 +251,7 @@ function(_zelt_application_elsewhere name architecture exe_name pair arguments j
 endfunction()
 
 function(zelt_add_application name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg ""
-        "OUTPUT_NAME;OUTPUT_DIRECTORY;ICON;PRODUCT_NAME;VERSION;COMPANY;DESCRIPTION;COPYRIGHT;BUILTIN_SETTINGS;INI;DOWNLOAD_URL;EXECUTION_LEVEL;JAR"
-        "ARCHITECTURES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_NAME;${ZELT_APPLICATION_VALUES}" "ARCHITECTURES;SIGN")
     if(arg_UNPARSED_ARGUMENTS)
         list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
         _zelt_application_error(${name} "${unknown}" "is not an argument it knows")
@@ -298,6 +340,10 @@ function(zelt_add_application name)
         endif()
     endif()
 
+    if(DEFINED arg_SIGN)
+        _zelt_signing_arguments(${name} "${arg_SIGN}" arg_SIGN)
+    endif()
+
     set(forwarded OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
     foreach(argument IN ITEMS ICON PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT BUILTIN_SETTINGS INI
             DOWNLOAD_URL EXECUTION_LEVEL JAR)
@@ -305,6 +351,9 @@ function(zelt_add_application name)
             list(APPEND forwarded ${argument} "${arg_${argument}}")
         endif()
     endforeach()
+    if(DEFINED arg_SIGN)
+        list(APPEND forwarded SIGN ${arg_SIGN})
+    endif()
 
     foreach(architecture IN LISTS arg_ARCHITECTURES)
         set(exe_name ${arg_OUTPUT_NAME}.exe)

@@ -4,16 +4,20 @@
 # Java reads a zip from its end: the end record, the central directory right
 # before it, and the offsets recorded in them counted from the archive's
 # first byte, which it finds as (where the central directory is) - (the
-# offset recorded for it). Whatever lies in front of the archive - here the
-# executable - is therefore skipped without any offset being changed, as long
-# as the archive is appended whole and
+# offset recorded for it). A jar can be appended whole, then, as long as it
 #   - ends with its end record (no archive comment, nothing after it),
 #   - has its central directory right before that record,
 #   - counts its offsets from its own first byte, which is a local header
 #     (so it is not already a self-extracting file or a Zip64 archive).
 # zelt_check_appendable_jar checks exactly this.
 #
-# As a script: cmake -DLAUNCHER=exe -DJAR=jar -DOUTPUT=file -P ZeltJar.cmake
+# Appended (by zelt-exejar, tools/exejar), the jar's offsets are moved on by
+# the executable's length, so that they count from the file's first byte as
+# in a self-extracting archive: Java reads both ways, but some readers take
+# the offsets literally, and a signed executable (ZeltSignStep.cmake) is
+# checked that way.
+#
+# As a script: cmake -DLAUNCHER=exe -DJAR=jar -DEXEJAR=zelt-exejar -DOUTPUT=file -P ZeltJar.cmake
 # writes the launcher followed by the jar (or the launcher alone without JAR).
 
 # The unsigned little-endian number of `size` bytes at byte `offset` of `hex`.
@@ -62,13 +66,13 @@ if(CMAKE_SCRIPT_MODE_FILE AND LAUNCHER AND OUTPUT)
         if(error)
             message(FATAL_ERROR "cannot append the jar: ${error}")
         endif()
-        execute_process(COMMAND ${CMAKE_COMMAND} -E cat "${LAUNCHER}" "${JAR}"
-            OUTPUT_FILE "${OUTPUT}" RESULT_VARIABLE result)
+        execute_process(COMMAND "${EXEJAR}" append "${LAUNCHER}" "${JAR}" "${OUTPUT}"
+            RESULT_VARIABLE result ERROR_VARIABLE error)
     else()
         execute_process(COMMAND ${CMAKE_COMMAND} -E copy "${LAUNCHER}" "${OUTPUT}" RESULT_VARIABLE result)
     endif()
     if(NOT result EQUAL 0)
         file(REMOVE "${OUTPUT}")
-        message(FATAL_ERROR "cannot write ${OUTPUT}")
+        message(FATAL_ERROR "cannot write ${OUTPUT}: ${error}")
     endif()
 endif()

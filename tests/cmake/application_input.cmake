@@ -12,8 +12,17 @@ file(WRITE ${work}/not_an_icon.ico "plain text")
 file(WRITE ${work}/not_a_jar.jar "plain text")
 file(WRITE ${work}/app.ini "[Java Runtime Environment]\nMain Class=app.Main\n")
 configure_file(${ZELT_SOURCE_DIR}/tests/scenario/builtin_settings.ini ${work}/utf16.ini COPYONLY)
+# Signing is checked for files only; the build signs (tests/cmake/signing.cmake).
+foreach(file IN ITEMS cert.pem key.pem id.p12 pass.txt)
+    file(WRITE ${work}/${file} "not read at configuration")
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf app.jar --format=zip app.ini WORKING_DIRECTORY ${work})
+set(fixtures not_an_icon.ico not_a_jar.jar app.jar app.ini utf16.ini cert.pem key.pem id.p12 pass.txt)
+# Would-be passwords in the calls below, which no error may repeat.
+set(secret hunter2)
 
-# Name|arguments of the call|what the error must say ("" for none).
+# Name|arguments of the call|what the error must say ("" for none)|options of
+# the configuration.
 set(cases
     "good|ICON ${icon} VERSION 1.2.3.4 INI app.ini BUILTIN_SETTINGS app.ini|"
     "missing icon|ICON missing.ico|ICON names no file: ${work}/case/missing.ico"
@@ -29,7 +38,22 @@ set(cases
     "unknown execution level|EXECUTION_LEVEL admin|EXECUTION_LEVEL is \"admin\""
     "unknown argument|ICONS ${icon}|ICONS ${icon} is not an argument it knows"
     "UTF-16 built-in settings of one exe|BUILTIN_SETTINGS utf16.ini|"
-    "UTF-16 built-in settings of a pair|ARCHITECTURES x86 x64 BUILTIN_SETTINGS utf16.ini|BUILTIN_SETTINGS is UTF-16")
+    "UTF-16 built-in settings of a pair|ARCHITECTURES x86 x64 BUILTIN_SETTINGS utf16.ini|BUILTIN_SETTINGS is UTF-16"
+    "signed with a certificate and key|SIGN CERTIFICATE cert.pem KEY key.pem PASSWORD_FILE pass.txt TIMESTAMP_URL http://ts.example.com DESCRIPTION_URL https://example.com|"
+    "signed with a PKCS #12 file, both processors|ARCHITECTURES x86 x64 JAR app.jar SIGN PKCS12 id.p12 PASSWORD_ENV APP_SIGNING_PASSWORD|"
+    "SIGN alone|SIGN|SIGN is given without a value"
+    "a missing certificate|SIGN CERTIFICATE missing.pem KEY key.pem|SIGN CERTIFICATE names no file: ${work}/case/missing.pem"
+    "a missing key|SIGN CERTIFICATE cert.pem KEY missing.pem|SIGN KEY names no file: ${work}/case/missing.pem"
+    "a missing PKCS #12 file|SIGN PKCS12 missing.p12|SIGN PKCS12 names no file"
+    "a missing password file|SIGN PKCS12 id.p12 PASSWORD_FILE missing.txt|SIGN PASSWORD_FILE names no file"
+    "a certificate without its key|SIGN CERTIFICATE cert.pem|SIGN needs CERTIFICATE and KEY, or PKCS12"
+    "both kinds of certificate|SIGN PKCS12 id.p12 CERTIFICATE cert.pem KEY key.pem|SIGN takes either PKCS12 or CERTIFICATE and KEY"
+    "two passwords|SIGN PKCS12 id.p12 PASSWORD_FILE pass.txt PASSWORD_ENV X|SIGN takes either PASSWORD_FILE or PASSWORD_ENV"
+    "a password in the call|SIGN PKCS12 id.p12 PASSWORD ${secret}|SIGN holds an argument it does not know"
+    "a password for a variable name|SIGN PKCS12 id.p12 PASSWORD_ENV ${secret}!|SIGN PASSWORD_ENV must be the name of an environment variable"
+    "a time-stamp server without http|SIGN PKCS12 id.p12 TIMESTAMP_URL ts.example.com|SIGN TIMESTAMP_URL is \"ts.example.com\""
+    "a description address without http|SIGN PKCS12 id.p12 DESCRIPTION_URL example.com|SIGN DESCRIPTION_URL is \"example.com\""
+    "no osslsigncode|SIGN PKCS12 id.p12|SIGN needs osslsigncode, which is not installed|-DZELT_OSSLSIGNCODE=/nonexistent/osslsigncode")
 
 set(failures 0)
 foreach(case IN LISTS cases)
@@ -41,8 +65,13 @@ foreach(case IN LISTS cases)
     if(count GREATER 2)
         list(GET fields 2 expected)
     endif()
+    set(options "")
+    if(count GREATER 3)
+        list(GET fields 3 options)
+    endif()
     file(REMOVE_RECURSE ${work}/case ${work}/build)
-    file(COPY ${work}/not_an_icon.ico ${work}/not_a_jar.jar ${work}/app.ini ${work}/utf16.ini DESTINATION ${work}/case)
+    list(TRANSFORM fixtures PREPEND ${work}/ OUTPUT_VARIABLE fixture_files)
+    file(COPY ${fixture_files} DESTINATION ${work}/case)
     if(NOT arguments MATCHES "ARCHITECTURES")
         string(APPEND arguments " ARCHITECTURES x64")
     endif()
@@ -51,9 +80,13 @@ project(Case LANGUAGES NONE)
 include(${ZELT_SOURCE_DIR}/cmake/ZeltTargets.cmake)
 zelt_add_application(App ${arguments})
 ")
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${work}/case -B ${work}/build
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${work}/case -B ${work}/build ${options}
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
     string(REGEX REPLACE "[ \t\r\n]+" " " error "${error}")
+    if("${output}${error}" MATCHES "${secret}")
+        message(SEND_ERROR "${name}: the configuration repeated a password: ${error}")
+        math(EXPR failures "${failures} + 1")
+    endif()
     if(expected STREQUAL "")
         if(NOT result EQUAL 0)
             message(SEND_ERROR "${name}: the configuration failed: ${error}")

@@ -1,6 +1,7 @@
 // The example project's x64 exe (examples/hello), made by one
 // zelt_add_application call: the icon and version record it was given, the
-// twin it names, and the main class of the jar appended to it.
+// twin it names, the signature, and the main class of the jar appended to it.
+// tests/cmake/example_project.cmake signs it with a throwaway certificate.
 #include <gtest/gtest.h>
 
 #include "harness.h"
@@ -145,6 +146,39 @@ TEST_F(ExampleApplication, RunsTheMainClassOfTheJarAppendedToIt) {
     EXPECT_EQ(run.report.bytes("archive.class"), "hello/Main");
     EXPECT_EQ(run.report.bytes("archive.path"), toUtf8(app.folder().exePath()));
     EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u"one", u"two words"}));
+}
+
+// Strict zip readers want the end record and its comment to end the file,
+// and Authenticode wants the certificate table there: the comment covers the
+// table, and the jar's offsets count from the file's first byte.
+TEST_F(ExampleApplication, IsSignedWithItsJarEndingTheFileAsStrictReadersWant) {
+    const auto image = readBytes(exe);
+    ASSERT_TRUE(image && image->size() > 0x200);
+    const std::string& bytes = *image;
+    // PE32+: the security directory is the fifth data directory.
+    const std::uint32_t security = little(bytes, 0x3C, 4) + 24 + 112 + 4 * 8;
+    const std::uint32_t tableAt = little(bytes, security, 4);
+    const std::uint32_t tableSize = little(bytes, security + 4, 4);
+    ASSERT_GT(tableSize, 0u) << "not signed";
+    EXPECT_EQ(std::uint64_t{tableAt} + tableSize, bytes.size());
+    const std::size_t end = bytes.rfind(std::string("PK\x05\x06", 4), tableAt);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(end + 22 + little(bytes, end + 20, 2), bytes.size()) << "the comment does not reach the file's end";
+    EXPECT_EQ(little(bytes, end + 16, 4), end - little(bytes, end + 12, 4)) << "offsets not counted from byte 0";
+}
+
+// The same launcher, signed without a jar (scripts/sign), runs the jar
+// beside it.
+TEST_F(ExampleApplication, SignedWithoutItsJarRunsTheJarBesideIt) {
+    const std::wstring signedAlone = built + L"..\\signed-without-jar\\";
+    JavaApp app{L"Hello64.exe", signedAlone + L"Hello64.exe"};
+    app.folder().copyFile(signedAlone + L"hello.jar", L"hello.jar");
+    app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=hello.Main\r\n[Class Path]\r\nClass Path=hello.jar\r\n");
+    app.installRuntime(L"jre");
+    const JavaRun run = app.run();
+    ASSERT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.report.bytes("archive.class"), "hello/Main");
+    EXPECT_EQ(run.report.bytes("archive.path"), toUtf8(app.folder().path(L"hello.jar")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 package hello;
 
+import java.awt.GraphicsEnvironment;
 import javax.swing.JOptionPane;
 
 /** The example application: says hello with the arguments it was given. */
@@ -8,6 +9,11 @@ public class Main {
         String text = "Hello from Java " + System.getProperty("java.version") + "\n"
                 + "Runtime: " + System.getenv("ZELT_JVM_HOME") + "\n"
                 + args.length + " argument(s): " + String.join(" | ", args);
-        JOptionPane.showMessageDialog(null, text, "Hello", JOptionPane.INFORMATION_MESSAGE);
+        // Without a display (a build machine, a service) it says it on the console.
+        if (GraphicsEnvironment.isHeadless()) {
+            System.out.println(text);
+        } else {
+            JOptionPane.showMessageDialog(null, text, "Hello", JOptionPane.INFORMATION_MESSAGE);
+        }
     }
 }

@@ -1,0 +1,37 @@
+// The jar a build appends, from whatever bytes a project hands it: a jar
+// that can be appended reads, once appended and moved on by the
+// executable's length, with every offset counted from the file's first
+// byte, and still does once a signature's bytes follow its reserved comment.
+#include <string>
+
+#include "executable_jar.h"
+#include "fuzz_support.h"
+#include "zip_layout.h"
+
+using namespace zelt::exejar;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // Readers of a finished file take any bytes.
+    archiveEndingFile(bytes);
+    checkSignedExe(bytes, true);
+
+    const std::size_t exeSize = size > 0 ? 1 + data[0] * 7 : 1;
+    const auto relocated = relocatedJar(bytes, exeSize);
+    zelt::fuzz::check(relocated.ok() == appendableJarProblem(bytes).empty(), "relocation takes what can be appended");
+    if (!relocated.ok()) return 0;
+    zelt::fuzz::check(relocated.value.size() == bytes.size(), "relocation keeps the jar's length");
+
+    std::string file = std::string(exeSize, 'x') + relocated.value;
+    const auto appended = archiveEndingFile(file);
+    zelt::fuzz::check(appended.ok(), "an appended jar reads with offsets from the file's start");
+
+    const std::size_t signature = size > 1 ? data[1] * 3 : 0;
+    zelt::fuzz::check(reserveComment(file, signature).empty(), "an appended jar takes a comment");
+    // Zeros cannot form another end record after the real one.
+    file.append(signature, '\0');
+    const auto signedFile = archiveEndingFile(file);
+    zelt::fuzz::check(signedFile.ok() && signedFile.value.at == appended.value.at,
+                      "the reserved comment ends the file once the signature is there");
+    return 0;
+}

@@ -1,0 +1,175 @@
+#include "zip_layout.h"
+
+#include "little_endian.h"
+
+namespace zelt::exejar {
+namespace {
+
+constexpr std::uint32_t endSignature = 0x06054b50;
+constexpr std::uint32_t centralSignature = 0x02014b50;
+constexpr std::uint32_t localSignature = 0x04034b50;
+constexpr std::size_t centralSize = 46;
+constexpr std::size_t localSize = 30;
+// A 32-bit field holding this says that the real value is in a Zip64 record.
+constexpr std::uint32_t zip64Marker = 0xFFFFFFFF;
+
+std::string quoted(std::string_view name) {
+    std::string text(1, '"');
+    text.append(name);
+    text.push_back('"');
+    return text;
+}
+
+// Why the entry has no local header of its own name where the directory
+// says (counted from `archiveStart`, before `directoryAt`), "" when it has.
+std::string localEntryProblem(std::string_view file, const DirectoryEntry& entry, std::size_t archiveStart,
+                              std::size_t directoryAt) {
+    const std::uint64_t local = static_cast<std::uint64_t>(archiveStart) + entry.localOffset;
+    const bool found = local < directoryAt && fits(file, local, localSize) &&
+                       readLittle(file, local, 4) == localSignature &&
+                       readLittle(file, local + 26, 2) == entry.name.size() &&
+                       fits(file, local + localSize, entry.name.size()) &&
+                       file.substr(local + localSize, entry.name.size()) == entry.name;
+    if (found) return {};
+    return "the entry " + quoted(entry.name) + " has no local header where its central directory says (byte " +
+           std::to_string(local) + ")";
+}
+
+std::string localEntriesProblem(std::string_view file, const std::vector<DirectoryEntry>& entries,
+                                std::size_t archiveStart, std::size_t directoryAt) {
+    for (const DirectoryEntry& entry : entries) {
+        std::string problem = localEntryProblem(file, entry, archiveStart, directoryAt);
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<EndRecord> endRecordAt(std::string_view file, std::size_t at) {
+    if (!fits(file, at, endRecordSize) || readLittle(file, at, 4) != endSignature) return std::nullopt;
+    EndRecord end;
+    end.at = at;
+    end.entries = static_cast<std::uint16_t>(readLittle(file, at + 10, 2));
+    end.directorySize = readLittle(file, at + 12, 4);
+    end.directoryOffset = readLittle(file, at + 16, 4);
+    end.commentLength = static_cast<std::uint16_t>(readLittle(file, at + 20, 2));
+    return end;
+}
+
+std::optional<EndRecord> endRecordEndingFile(std::string_view file) {
+    if (file.size() < endRecordSize) return std::nullopt;
+    const std::size_t last = file.size() - endRecordSize;
+    const std::size_t first = last > longestComment ? last - longestComment : 0;
+    for (std::size_t at = last + 1; at-- > first;) {
+        const std::optional<EndRecord> end = endRecordAt(file, at);
+        if (end && at + endRecordSize + end->commentLength == file.size()) return end;
+    }
+    return std::nullopt;
+}
+
+Outcome<std::vector<DirectoryEntry>> directoryEntries(std::string_view file, const EndRecord& end) {
+    using Result = Outcome<std::vector<DirectoryEntry>>;
+    const bool oneDisk = readLittle(file, end.at + 4, 2) == 0 && readLittle(file, end.at + 6, 2) == 0 &&
+                         readLittle(file, end.at + 8, 2) == end.entries;
+    if (!oneDisk) return Result::failure("it is an archive of several parts");
+    if (end.entries == 0xFFFF || end.directorySize == zip64Marker || end.directoryOffset == zip64Marker) {
+        return Result::failure("it is a Zip64 archive");
+    }
+    if (end.directorySize > end.at) return Result::failure("its central directory would begin before the file");
+    const std::size_t directoryAt = end.at - end.directorySize;
+    Result result;
+    std::size_t at = directoryAt;
+    while (at < end.at) {
+        if (!fits(file, at, centralSize) || at + centralSize > end.at || readLittle(file, at, 4) != centralSignature) {
+            return Result::failure("its central directory holds something else than entries at byte " +
+                                   std::to_string(at));
+        }
+        const std::size_t nameLength = readLittle(file, at + 28, 2);
+        const std::size_t length = centralSize + nameLength + readLittle(file, at + 30, 2) + readLittle(file, at + 32, 2);
+        if (length > end.at - at) {
+            return Result::failure("an entry of its central directory runs into its end record");
+        }
+        DirectoryEntry entry{at, file.substr(at + centralSize, nameLength), readLittle(file, at + 42, 4)};
+        if (entry.localOffset == zip64Marker) {
+            return Result::failure("the entry " + quoted(entry.name) + " keeps its offset in a Zip64 field");
+        }
+        result.value.push_back(entry);
+        at += length;
+    }
+    if (result.value.size() != end.entries) {
+        return Result::failure("its end record counts " + std::to_string(end.entries) +
+                               " entries, its central directory holds " + std::to_string(result.value.size()));
+    }
+    return result;
+}
+
+std::string appendableJarProblem(std::string_view jar) {
+    if (jar.size() < endRecordSize) return "it is not a zip archive";
+    if (readLittle(jar, 0, 4) != localSignature) {
+        return "it does not begin with a zip entry (something is in front of it)";
+    }
+    const std::optional<EndRecord> end = endRecordAt(jar, jar.size() - endRecordSize);
+    if (!end || end->commentLength != 0) {
+        return "it does not end with a zip end record (it has a comment or data after it)";
+    }
+    if (static_cast<std::uint64_t>(end->directoryOffset) + end->directorySize != end->at) {
+        return "its central directory does not lie right before its end record at the offset it records "
+               "(a Zip64 or otherwise unusual archive)";
+    }
+    const auto entries = directoryEntries(jar, *end);
+    if (!entries.ok()) return entries.problem;
+    return localEntriesProblem(jar, entries.value, 0, end->directoryOffset);
+}
+
+Outcome<std::string> relocatedJar(std::string_view jar, std::uint64_t shift) {
+    using Result = Outcome<std::string>;
+    if (std::string problem = appendableJarProblem(jar); !problem.empty()) return Result::failure(problem);
+    const EndRecord end = *endRecordAt(jar, jar.size() - endRecordSize);
+    // The central directory lies furthest in; a Zip64 marker is no offset.
+    if (shift + end.directoryOffset >= zip64Marker) {
+        return Result::failure("the executable and the jar together are too large for a zip archive without Zip64");
+    }
+    Result result{std::string(jar), {}};
+    for (const DirectoryEntry& entry : directoryEntries(jar, end).value) {
+        writeLittle(result.value, entry.at + 42, static_cast<std::uint32_t>(entry.localOffset + shift), 4);
+    }
+    writeLittle(result.value, end.at + 16, static_cast<std::uint32_t>(end.directoryOffset + shift), 4);
+    return result;
+}
+
+std::string reserveComment(std::string& file, std::uint64_t count) {
+    if (file.size() < endRecordSize || !endRecordAt(file, file.size() - endRecordSize)) {
+        return "it does not end with a zip end record";
+    }
+    if (count > longestComment) {
+        return "the signature adds " + std::to_string(count) + " bytes; a zip comment can cover at most " +
+               std::to_string(longestComment);
+    }
+    writeLittle(file, file.size() - endRecordSize + 20, static_cast<std::uint32_t>(count), 2);
+    return {};
+}
+
+Outcome<EndRecord> archiveEndingFile(std::string_view file) {
+    using Result = Outcome<EndRecord>;
+    const std::optional<EndRecord> end = endRecordEndingFile(file);
+    if (!end) return Result::failure("no zip end record ends the file with its comment");
+    const auto entries = directoryEntries(file, *end);
+    if (!entries.ok()) return Result::failure(entries.problem);
+    const std::size_t directoryAt = end->at - end->directorySize;
+    if (end->directoryOffset > directoryAt) {
+        return Result::failure("its end record places the central directory at byte " +
+                               std::to_string(end->directoryOffset) + ", past where it lies (byte " +
+                               std::to_string(directoryAt) + ")");
+    }
+    if (end->directoryOffset != directoryAt) {
+        return Result::failure("the zip offsets count from byte " + std::to_string(directoryAt - end->directoryOffset) +
+                               ", not from the file's first byte");
+    }
+    if (std::string problem = localEntriesProblem(file, entries.value, 0, directoryAt); !problem.empty()) {
+        return Result::failure(problem);
+    }
+    return Result{*end, {}};
+}
+
+}  // namespace zelt::exejar
