@@ -5,8 +5,8 @@
 
 namespace zelt {
 
-LauncherApp::LauncherApp(bool asksForElevation)
-    : elevatedStart_(asksForElevation && processIsElevated()), report_(!elevatedStart_) {}
+LauncherApp::LauncherApp(ExecutableKind kind)
+    : elevatedStart_(kind.asksForElevation && processIsElevated()), console_(kind.console), report_(!elevatedStart_) {}
 
 LauncherApp::~LauncherApp() {
     splash_.closeWindow();
