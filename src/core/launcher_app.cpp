@@ -1,6 +1,7 @@
 #include "core/launcher_app.h"
 
 #include "base/command_line.h"
+#include "win/console.h"
 #include "win/token_elevation.h"
 
 namespace zelt {
@@ -18,6 +19,9 @@ LauncherApp::~LauncherApp() {
 }
 
 bool LauncherApp::init() {
+    // Windows' default handling ends the process too, but the code a script
+    // sees must not depend on the console host.
+    if (console_) endLaunchOnConsoleEvents();
     takeHandOverMark();
     readCommandLine();
     if (!loadSettings()) return false;

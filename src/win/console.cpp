@@ -28,7 +28,18 @@ BOOL WINAPI leaveEventToChild(DWORD event) {
     ExitProcess(code);
 }
 
+// The code of a console process ended by Ctrl+C.
+constexpr UINT controlCExit = 0xC000013A;
+
+BOOL WINAPI endLaunch(DWORD event) {
+    if (event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) return FALSE;
+    // Nothing of the launch needs finishing: no VM, no Java program yet.
+    ExitProcess(controlCExit);
+}
+
 }  // namespace
+
+void endLaunchOnConsoleEvents() { SetConsoleCtrlHandler(&endLaunch, TRUE); }
 
 void writeStandardError(std::wstring_view text) {
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);

@@ -17,6 +17,13 @@ void writeStandardError(std::wstring_view text);
 // whatever it wrote there with it.
 bool consoleIsOwnAlone();
 
+// Until the Java VM installs its own console handler, Ctrl+C, Ctrl+Break and
+// closing the console end the launch at once with STATUS_CONTROL_C_EXIT, as
+// Windows' default handling does; logoff and shutdown are left to Windows.
+// Handlers run last-installed first, so the VM's, once there, takes the
+// events before this one sees them.
+void endLaunchOnConsoleEvents();
+
 // Hands this process's standard handles to a child that CreateProcessW is to
 // start with handle inheritance, so that it reads and writes what the caller
 // redirected (pipes, files) rather than the bare console. False when there is

@@ -10,12 +10,9 @@
 //   pipes       standard input from <input file> through a pipe (empty when
 //               "-"), output and error through pipes
 //   console     everything on the console, whose output code page is UTF-8
-//   ctrl-c, ctrl-break
-//               everything on the console; once an event named <event name>
-//               exists, GenerateConsoleCtrlEvent sends the event to every
-//               process of the console, this one included (it ignores it);
-//               a Ctrl+Break is followed by a Ctrl+C 1.5 s later when the
-//               program still runs
+//   ctrl-c      everything on the console; once an event named <event name>
+//               exists, GenerateConsoleCtrlEvent sends Ctrl+C to every
+//               process of the console, this one included (it ignores it)
 //
 // Writes <result>.exit (the exit code, decimal), <result>.out and
 // <result>.err (the bytes of the pipes), <result>.screen (the console's
@@ -159,16 +156,12 @@ int wmain(int argc, wchar_t** argv) {
         WriteFile(ours[0], text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         CloseHandle(ours[0]);
     }
-    if (mode == L"ctrl-c" || mode == L"ctrl-break") {
+    if (mode == L"ctrl-c") {
         if (!waitForEvent(eventName)) {
             TerminateProcess(started.hProcess, 2);
             return 2;
         }
-        GenerateConsoleCtrlEvent(mode == L"ctrl-c" ? CTRL_C_EVENT : CTRL_BREAK_EVENT, 0);
-        // A program that survives Ctrl+Break is ended by a Ctrl+C after it.
-        if (mode == L"ctrl-break" && WaitForSingleObject(started.hProcess, 1500) == WAIT_TIMEOUT) {
-            GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-        }
+        GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     }
     const bool ended = WaitForSingleObject(started.hProcess, waitLimit) == WAIT_OBJECT_0;
     if (!ended) TerminateProcess(started.hProcess, 2);

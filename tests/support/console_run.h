@@ -21,7 +21,7 @@ struct ConsoleRun {
 };
 
 struct ConsoleRunOptions {
-    // "pipes", "console", "ctrl-c" or "ctrl-break" (see console_probe.cpp).
+    // "pipes", "console" or "ctrl-c" (see console_probe.cpp).
     std::wstring mode = L"pipes";
     // After the exe's quoted path.
     std::wstring arguments{};
