@@ -57,7 +57,7 @@ BOOL WINAPI consoleHandler(DWORD event)
 
 void installConsoleHandler()
 {
-    reportFlag("console.handler", SetConsoleCtrlHandler(&consoleHandler, TRUE) != FALSE);
+    SetConsoleCtrlHandler(&consoleHandler, TRUE);
 }
 
 }  // namespace zelt::testjvm
