@@ -104,6 +104,29 @@ TEST_F(ConsoleTwinTest, RuntimeNotFoundIsATextOnStandardError) {
         << outcome.err;
 }
 
+// Started from Explorer, the console closes with the process, and the text
+// with it.
+TEST_F(ConsoleTwinTest, AloneInItsConsoleItShowsTheWindowsAsWell) {
+    app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\n");
+    Process probe = startInConsole(app, {.mode = L"alone"});
+    auto box = probe.waitForMessageBox();
+    ASSERT_TRUE(box) << toUtf8(probe.describe());
+    EXPECT_EQ(box->messageText(), L"Main class was not specified in INI file.");
+    EXPECT_TRUE(box->clickButton(IDOK));
+    EXPECT_EQ(probe.waitForExit(), 0u);
+    EXPECT_EQ(consoleRunOutcome(app).exitCode, failedLaunch);
+
+    // No runtime: the dialog, with the chance to pick one.
+    app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nJRE Path=nowhere\r\n"
+                          "Minimum Version=99\r\nJVM Source=none\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    Process asked = startInConsole(app, {.mode = L"alone"});
+    auto dialog = asked.waitForCaption(L"JRE Not Found");
+    ASSERT_TRUE(dialog) << toUtf8(asked.describe());
+    EXPECT_TRUE(dialog->clickButton(IDCANCEL));
+    EXPECT_EQ(asked.waitForExit(), 0u);
+    EXPECT_EQ(consoleRunOutcome(app).exitCode, failedLaunch);
+}
+
 TEST_F(ConsoleTwinTest, CtrlCRunsTheShutdownHooksAndEndsWithTheVmsCode) {
     const std::wstring event = L"zelt-console-ready-" + std::to_wstring(GetCurrentProcessId());
     app.folder().writeIni(iniFor("zelt.test.Wait", readyAndHook(event)));

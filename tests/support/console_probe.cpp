@@ -10,6 +10,8 @@
 //   pipes       standard input from <input file> through a pipe (empty when
 //               "-"), output and error through pipes
 //   console     everything on the console, whose output code page is UTF-8
+//   alone       the program in a new console of its own, as Explorer starts
+//               a console program
 //   ctrl-c      everything on the console; once an event named <event name>
 //               exists, GenerateConsoleCtrlEvent sends Ctrl+C to every
 //               process of the console, this one included (it ignores it)
@@ -138,7 +140,8 @@ int wmain(int argc, wchar_t** argv) {
         startup.hStdError = theirs[2];
     }
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, pipes ? TRUE : FALSE, 0, nullptr, nullptr,
+    const DWORD flags = mode == L"alone" ? CREATE_NEW_CONSOLE : 0;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, pipes ? TRUE : FALSE, flags, nullptr, nullptr,
                         &startup, &started)) {
         return 2;
     }

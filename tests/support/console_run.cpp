@@ -8,7 +8,7 @@
 
 namespace zelt::test {
 
-ConsoleRun runInConsole(const JavaApp& app, const ConsoleRunOptions& options) {
+Process startInConsole(const JavaApp& app, const ConsoleRunOptions& options) {
     const AppFolder& folder = app.folder();
     folder.writeFile(L"probe.input", options.input);
     std::wstring command = L"\"" + (options.exe.empty() ? folder.exePath() : options.exe) + L"\"";
@@ -18,9 +18,18 @@ ConsoleRun runInConsole(const JavaApp& app, const ConsoleRunOptions& options) {
     launch.setEnvironment = {{L"ZELT_PROBE_COMMAND", command}, {L"ZELT_TESTJVM_REPORT", app.reportPath()}};
     launch.removeEnvironment = {L"JAVA_HOME"};
     launch.workingDirectory = folder.folder();
-    Process probe = Process::start(consoleProbe(), launch);
+    return Process::start(consoleProbe(), launch);
+}
+
+ConsoleRun runInConsole(const JavaApp& app, const ConsoleRunOptions& options) {
+    Process probe = startInConsole(app, options);
     EXPECT_EQ(probe.waitForExit(std::chrono::seconds(90)), 0u)
-        << "the probe could not run " << toUtf8(command) << ", or it did not end";
+        << "the probe could not run " << toUtf8(app.folder().exePath()) << ", or it did not end";
+    return consoleRunOutcome(app);
+}
+
+ConsoleRun consoleRunOutcome(const JavaApp& app) {
+    const AppFolder& folder = app.folder();
     ConsoleRun outcome;
     outcome.exitCode = static_cast<std::uint32_t>(std::stoul(folder.readFile(L"probe.exit").value_or("0")));
     outcome.out = folder.readFile(L"probe.out").value_or("");

@@ -21,7 +21,7 @@ struct ConsoleRun {
 };
 
 struct ConsoleRunOptions {
-    // "pipes", "console" or "ctrl-c" (see console_probe.cpp).
+    // "pipes", "console", "ctrl-c" or "alone" (see console_probe.cpp).
     std::wstring mode = L"pipes";
     // After the exe's quoted path.
     std::wstring arguments{};
@@ -37,5 +37,10 @@ struct ConsoleRunOptions {
 // runtime's report going to the app's report and JAVA_HOME removed. Fails
 // the test when the probe cannot run it or it does not end within a minute.
 ConsoleRun runInConsole(const JavaApp& app, const ConsoleRunOptions& options);
+
+// The parts of runInConsole, for a run whose windows the test answers: the
+// probe started, and what it recorded once it has ended.
+Process startInConsole(const JavaApp& app, const ConsoleRunOptions& options);
+ConsoleRun consoleRunOutcome(const JavaApp& app);
 
 }  // namespace zelt::test
