@@ -15,6 +15,7 @@
 #     [EXECUTION_LEVEL level]      asInvoker, highestAvailable, requireAdministrator
 #     [JAR file.jar|target]        appended to the exe, for "Embedded Jar=yes"
 #     [SIGN CERTIFICATE c KEY k | PKCS12 p ...])  Authenticode signing, see ZeltSign.cmake
+#     [CONSOLE])                   console executables, for a command-line program
 #
 # Makes the target <name>, which writes into the output folder the exe of
 # each processor, each with its INI when one is given, each signed when SIGN
@@ -133,7 +134,7 @@ endfunction()
 # The exe of one processor, compiled in this build. `pair` is the twin's file
 # name, or "" without one. Every path is absolute and checked.
 function(_zelt_application_exe name architecture exe_name pair)
-    cmake_parse_arguments(PARSE_ARGV 4 arg "" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
+    cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
     set(target ${name}_${architecture})
     set(settings "${arg_BUILTIN_SETTINGS}")
     if(pair)
@@ -149,7 +150,11 @@ function(_zelt_application_exe name architecture exe_name pair)
     zelt_add_resources(${target}_resources BUILTIN_SETTINGS "${settings}" ${resource_arguments})
 
     get_filename_component(stem "${exe_name}" NAME_WE)
-    zelt_add_launcher(${target} ${stem} ${target}_resources)
+    set(console "")
+    if(arg_CONSOLE)
+        set(console CONSOLE)
+    endif()
+    zelt_add_launcher(${target} ${stem} ${target}_resources ${console})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}.launcher)
 
     zelt_source_dir(zelt_root)
@@ -196,7 +201,7 @@ endfunction()
 # with the toolchain for that processor, which runs _zelt_application_exe.
 function(_zelt_application_elsewhere name architecture exe_name pair arguments jar_target)
     # The tools run on the build machine: this build's, handed on.
-    cmake_parse_arguments(forwarded "" "${ZELT_APPLICATION_VALUES}" "SIGN" ${arguments})
+    cmake_parse_arguments(forwarded "CONSOLE" "${ZELT_APPLICATION_VALUES}" "SIGN" ${arguments})
     set(tool_arguments "")
     set(tool_targets "")
     if(DEFINED forwarded_JAR OR DEFINED forwarded_SIGN)
@@ -251,7 +256,7 @@ function(_zelt_application_elsewhere name architecture exe_name pair arguments j
 endfunction()
 
 function(zelt_add_application name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_NAME;${ZELT_APPLICATION_VALUES}" "ARCHITECTURES;SIGN")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "CONSOLE" "OUTPUT_NAME;${ZELT_APPLICATION_VALUES}" "ARCHITECTURES;SIGN")
     if(arg_UNPARSED_ARGUMENTS)
         list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
         _zelt_application_error(${name} "${unknown}" "is not an argument it knows")
@@ -351,6 +356,9 @@ function(zelt_add_application name)
             list(APPEND forwarded ${argument} "${arg_${argument}}")
         endif()
     endforeach()
+    if(arg_CONSOLE)
+        list(APPEND forwarded CONSOLE)
+    endif()
     if(DEFINED arg_SIGN)
         list(APPEND forwarded SIGN ${arg_SIGN})
     endif()

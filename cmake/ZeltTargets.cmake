@@ -95,11 +95,19 @@ function(zelt_add_resources name)
         ${zelt_root}/res/resource_ids.h ${settings_file})
 endfunction()
 
-# zelt_add_launcher(NAME OUTPUT_NAME RESOURCES)
-# RESOURCES is a target made by zelt_add_resources.
+# zelt_add_launcher(NAME OUTPUT_NAME RESOURCES [CONSOLE])
+# RESOURCES is a target made by zelt_add_resources. CONSOLE makes the console
+# twin: the same launcher for the console subsystem, for command-line programs.
 function(zelt_add_launcher name output_name resources)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "CONSOLE" "" "")
     zelt_source_dir(zelt_root)
-    add_executable(${name} WIN32 ${zelt_root}/src/core/main.cpp)
+    if(arg_CONSOLE)
+        add_executable(${name} ${zelt_root}/src/core/main.cpp)
+        target_compile_definitions(${name} PRIVATE ZELT_CONSOLE=1)
+    else()
+        add_executable(${name} WIN32 ${zelt_root}/src/core/main.cpp)
+        target_compile_definitions(${name} PRIVATE ZELT_CONSOLE=0)
+    endif()
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${output_name})
     target_compile_options(${name} PRIVATE ${ZELT_WARNINGS})
     # What Zelt's own folder sets for all its code, repeated here for an exe

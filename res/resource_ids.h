@@ -54,3 +54,5 @@
 // Texts of our own, beyond the classic table.
 #define IDS_JVM_THREAD_NOT_STARTED 240
 #define IDS_PAIR_NOT_STARTED 241
+// The runtime-not-found dialog's link, for the console twins' text.
+#define IDS_DOWNLOAD_URL 242

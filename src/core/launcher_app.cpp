@@ -1,12 +1,13 @@
 #include "core/launcher_app.h"
 
 #include "base/command_line.h"
+#include "win/console.h"
 #include "win/token_elevation.h"
 
 namespace zelt {
 
-LauncherApp::LauncherApp(bool asksForElevation)
-    : elevatedStart_(asksForElevation && processIsElevated()), report_(!elevatedStart_) {}
+LauncherApp::LauncherApp(ExecutableKind kind)
+    : elevatedStart_(kind.asksForElevation && processIsElevated()), console_(kind.console), report_(!elevatedStart_) {}
 
 LauncherApp::~LauncherApp() {
     splash_.closeWindow();
@@ -18,6 +19,9 @@ LauncherApp::~LauncherApp() {
 }
 
 bool LauncherApp::init() {
+    // Windows' default handling ends the process too, but the code a script
+    // sees must not depend on the console host.
+    if (console_) endLaunchOnConsoleEvents();
     takeHandOverMark();
     readCommandLine();
     if (!loadSettings()) return false;

@@ -22,11 +22,18 @@
 
 namespace zelt {
 
+// What the build made of this executable.
+struct ExecutableKind {
+    // Its manifest asks Windows for elevation (requireAdministrator or
+    // highestAvailable).
+    bool asksForElevation = false;
+    // A console twin: the console subsystem, for command-line programs.
+    bool console = false;
+};
+
 class LauncherApp {
 public:
-    // asksForElevation: this executable's manifest asks Windows for elevation
-    // (requireAdministrator or highestAvailable).
-    explicit LauncherApp(bool asksForElevation);
+    explicit LauncherApp(ExecutableKind kind);
     LauncherApp(const LauncherApp&) = delete;
     LauncherApp& operator=(const LauncherApp&) = delete;
     ~LauncherApp();
@@ -46,8 +53,14 @@ private:
     bool locateRuntime();
     std::optional<RuntimeChoice> searchRuntime();
     std::optional<RuntimeChoice> askForRuntime();
+    // The console twins' runtime-not-found dialog: what is needed and how to
+    // provide it, on the standard error.
+    void tellRuntimeNotFound();
 
     int runPairProduct();
+    // The paired launcher's exit code once it has ended; -1 when it cannot
+    // be waited for.
+    int waitForPair(HANDLE process);
     int hostingRun();
     // Runs jvmThreadBody on a thread with the VM's stack size; its result.
     int runJvmThread(bool stackSizeAskedFor);
@@ -71,10 +84,12 @@ private:
     // in the dialog is remembered beside the executable, and the report is
     // shown without a file association.
     const bool elevatedStart_;
+    // A console twin (ExecutableKind::console).
+    const bool console_;
     // This launcher was started by another one's hand-over.
     bool startedByHandOver_ = false;
     StartupReport report_;
-    ErrorBox errors_;
+    ErrorBox errors_{console_};
     TextList arguments_;
     // Read once, by the first step that needs it.
     std::wstring executable_;

@@ -8,10 +8,10 @@ namespace {
 // Whether this executable's manifest asks Windows for elevation: the build
 // defines it from the execution level that wrote the manifest.
 constexpr bool manifestAsksForElevation = ZELT_MANIFEST_ASKS_FOR_ELEVATION != 0;
+// The console twin: the same launcher built for the console subsystem.
+constexpr bool consoleTwin = ZELT_CONSOLE != 0;
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int launch() {
     // Before anything loads a DLL: a DLL planted in the current directory
     // must never be loaded in its place. The system DLLs loaded later (the
     // delay-loaded ones among them) are found in the system folder before
@@ -19,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     zelt::dropCurrentDirectoryFromDllSearch();
     int result = -1;
     {
-        zelt::LauncherApp app(manifestAsksForElevation);
+        zelt::LauncherApp app({.asksForElevation = manifestAsksForElevation, .console = consoleTwin});
         // Locale-dependent work on this thread follows the system's locale,
         // whatever locale the process started with. (Narrow texts for the VM
         // use the process's ANSI code page regardless.)
@@ -30,3 +30,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     return result;
 }
+
+}  // namespace
+
+// The runtime library calls the entry point of the subsystem, so only the
+// choice of entry point differs between the twins.
+#if ZELT_CONSOLE
+int wmain() { return launch(); }
+#else
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return launch(); }
+#endif

@@ -1,7 +1,10 @@
 // The hand-over run: a runtime that this launcher's processor cannot load is
 // left to the paired launcher built for the other one.
+#include <optional>
+
 #include "core/launcher_app.h"
 #include "resource_ids.h"
+#include "win/console.h"
 #include "win/environment.h"
 #include "win/string_table.h"
 #include "win/unique_handle.h"
@@ -30,9 +33,16 @@ int LauncherApp::runPairProduct() {
     setEnvironmentVariable(handOverMark, L"1");
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    // A console twin's pair shares its console; it must also read and write
+    // whatever the caller redirected this process's streams to.
+    const bool inherit = console_ && passStandardHandles(startup);
+    // The pair hosts the VM, whose handlers run the program's shutdown on
+    // Ctrl+C and the like; this process must outlive it to pass on its code.
+    std::optional<ConsoleEventsLeftToChild> events;
+    if (console_ && settings_.waitForPair) events.emplace();
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(settings_.pairProduct.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!CreateProcessW(settings_.pairProduct.c_str(), commandLine.data(), nullptr, nullptr, inherit ? TRUE : FALSE,
+                        0, nullptr, nullptr, &startup, &started)) {
         const DWORD error = GetLastError();
         errors_.showFormatted(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_PAIR_NOT_STARTED)},
                               static_cast<std::int32_t>(error));
@@ -41,9 +51,17 @@ int LauncherApp::runPairProduct() {
     const UniqueHandle process(started.hProcess);
     const UniqueHandle thread(started.hThread);
     if (!settings_.waitForPair) return 0;
-    WaitForSingleObject(process.get(), INFINITE);
+    if (events) events->childStarted(process.get());
+    const int code = waitForPair(process.get());
+    // Before the handle it names is closed.
+    events.reset();
+    return code;
+}
+
+int LauncherApp::waitForPair(HANDLE process) {
+    WaitForSingleObject(process, INFINITE);
     DWORD code = 0;
-    if (!GetExitCodeProcess(process.get(), &code)) return -1;
+    if (!GetExitCodeProcess(process, &code)) return -1;
     return static_cast<int>(code);
 }
 

@@ -4,12 +4,19 @@
 #include "config/per_user_settings_path.h"
 #include "core/launcher_app.h"
 #include "jre/ask_for_runtime.h"
+#include "win/console.h"
 
 namespace zelt {
 
 bool LauncherApp::locateRuntime() {
     std::optional<RuntimeChoice> found = searchRuntime();
     writeReport();
+    if (!found && console_) {
+        tellRuntimeNotFound();
+        // Started from Explorer, the text goes with the console window: the
+        // dialog follows, and with it the chance to pick a runtime.
+        if (!consoleIsOwnAlone()) return false;
+    }
     if (!found) found = askForRuntime();
     if (!found) return false;
     runtime_ = std::move(*found);
@@ -21,6 +28,8 @@ std::optional<RuntimeChoice> LauncherApp::searchRuntime() {
     report_.note([&] { return reportHeading(); });
     return RuntimeLocator(settings_, executable_, report_, {elevatedStart_, startedByHandOver_}).search();
 }
+
+void LauncherApp::tellRuntimeNotFound() { zelt::tellRuntimeNotFound(settings_, settingsStore_->file().path()); }
 
 std::optional<RuntimeChoice> LauncherApp::askForRuntime() {
     const std::optional<RuntimePick> pick =

@@ -1,21 +1,38 @@
 #include "jre/ask_for_runtime.h"
 
+#include "base/console_text.h"
 #include "base/message_format.h"
 #include "config/setting_sections.h"
 #include "config/settings_file.h"
 #include "jre/runtime_not_found_dialog.h"
 #include "resource_ids.h"
+#include "win/console.h"
+#include "win/module_path.h"
 #include "win/string_table.h"
 
 namespace zelt {
+namespace {
+
+// The dialog's text: the runtime that the settings ask for.
+std::wstring requiredRuntimeText(const LauncherSettings& settings) {
+    const unsigned format = settings.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
+    return formatMessage(loadStringTableText(format), {settings.versionRange.describe(loadStringTableText)});
+}
+
+}  // namespace
 
 std::optional<RuntimePick> askForRuntime(const LauncherSettings& settings, LinkAction showReport) {
-    const unsigned format = settings.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
-    const std::wstring required = settings.versionRange.describe(loadStringTableText);
-    RuntimeNotFoundDialog dialog(formatMessage(loadStringTableText(format), {required}), settings.jvmType,
-                                 std::move(showReport));
+    RuntimeNotFoundDialog dialog(requiredRuntimeText(settings), settings.jvmType, std::move(showReport));
     if (dialog.show(GetActiveWindow()) != IDOK) return std::nullopt;
     return RuntimePick{dialog.chosenLibrary(), dialog.chosenFolder()};
+}
+
+void tellRuntimeNotFound(const LauncherSettings& settings, const std::wstring& settingsFile) {
+    const std::wstring name = executableFileName();
+    const std::wstring required = requiredRuntimeText(settings);
+    const std::wstring url = loadStringTableText(IDS_DOWNLOAD_URL);
+    writeStandardError(runtimeNotFoundText(
+        {.executableName = name, .requirement = required, .downloadUrl = url, .settingsFile = settingsFile}));
 }
 
 void rememberRuntimeFolder(const std::wstring& settingsFile, const std::wstring& folder) {

@@ -20,6 +20,11 @@ struct RuntimePick {
 // does. The pick after OK, nothing after Cancel.
 std::optional<RuntimePick> askForRuntime(const LauncherSettings& settings, LinkAction showReport);
 
+// The console twins' stand-in for the dialog: on the standard error, the
+// required runtime, the download address, and how to point the program at
+// an installed runtime through settingsFile or JAVA_HOME.
+void tellRuntimeNotFound(const LauncherSettings& settings, const std::wstring& settingsFile);
+
 // Writes the folder as "JRE Path" into the settings file at path; nothing
 // for an empty path. A failed write only means the user is asked again next
 // time.

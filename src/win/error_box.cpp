@@ -2,12 +2,19 @@
 
 #include <string>
 
+#include "base/console_text.h"
 #include "base/message_format.h"
+#include "win/console.h"
+#include "win/module_path.h"
 #include "win/string_table.h"
 
 namespace zelt {
 
 void ErrorBox::show(std::wstring_view text) const {
+    if (toConsole_) {
+        writeStandardError(consoleMessageLine(executableFileName(), text));
+        if (!consoleIsOwnAlone()) return;
+    }
     const std::wstring terminated(text);
     // No caption of our own: Windows shows its default title. The answer does
     // not matter; a box that cannot be shown is as good as a closed one.

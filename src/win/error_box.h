@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's one way to tell the user that a launch failed: a modal
-// message box with the error icon and Windows' default caption.
+// message box with the error icon and Windows' default caption, or in a
+// console twin one line on the standard error.
 #include <windows.h>
 
 #include <atomic>
@@ -13,6 +14,11 @@ namespace zelt {
 
 class ErrorBox {
 public:
+    // toConsole: each message is one line on the standard error, prefixed
+    // with the executable's name; the box follows only when the console is
+    // this process's alone and would close with it.
+    explicit ErrorBox(bool toConsole = false) : toConsole_(toConsole) {}
+
     // Shows text, owned by the window that owner() holds at the time.
     void show(std::wstring_view text) const;
     // Fills the string-table text `formatId` (see formatMessage) and shows it.
@@ -24,7 +30,10 @@ public:
     // may show a box meanwhile.
     std::atomic<HWND>& owner() { return owner_; }
 
+    bool toConsole() const { return toConsole_; }
+
 private:
+    const bool toConsole_;
     std::atomic<HWND> owner_{nullptr};
 };
 

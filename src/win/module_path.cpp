@@ -23,4 +23,13 @@ bool modulePath(HMODULE module, std::wstring& path, DWORD& error) {
     }
 }
 
+std::wstring executableFileName() {
+    std::wstring path;
+    DWORD error = 0;
+    // Only a name for messages: the launch has failed by then if the path
+    // cannot be had.
+    if (!modulePath(nullptr, path, error)) return L"zelt";
+    return path.substr(path.rfind(L'\\') + 1);
+}
+
 }  // namespace zelt

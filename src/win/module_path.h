@@ -10,4 +10,8 @@ namespace zelt {
 // returns false with the Windows error code in `error` and leaves `path` alone.
 bool modulePath(HMODULE module, std::wstring& path, DWORD& error);
 
+// The file name of this process's executable, e.g. "tool.exe": the name
+// that the console twins' messages begin with.
+std::wstring executableFileName();
+
 }  // namespace zelt

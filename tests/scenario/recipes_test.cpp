@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console_run.h"
 #include "harness.h"
 #include "jar_file.h"
 #include "java_app.h"
@@ -131,6 +132,33 @@ TEST_F(RecipeTest, ASecondStartHandsItsArgumentsToTheFirst) {
     ASSERT_TRUE(waitUntil([&] { return app.report().has("secondary.1.arg.0"); }));
     EXPECT_EQ(app.report().secondaryArguments(1), (std::vector<std::u16string>{u"letter.txt"}));
     EXPECT_EQ(app.report().values("main.class").size(), 1u) << "the second start ran no program";
+}
+
+// The command-line recipe with the console twin, run as a script runs a
+// tool: its output through a pipe, its exit code, its message on the
+// standard error.
+class ConsoleRecipeTest : public ::testing::Test {
+protected:
+    void useRecipe(std::wstring_view name) { app.folder().writeIni(recipe(name)); }
+
+    JavaApp app{L"mytool.exe", consoleLauncher()};
+};
+
+TEST_F(ConsoleRecipeTest, ACommandLineToolPrintsAndAnswersItsCaller) {
+    app.folder().writeFile(L"app.jar", jarWithEntries({"com/example/Main.class"}));
+    app.installRuntime(L"jre");
+    useRecipe(L"command-line-tool.ini");
+    const ConsoleRun run = runInConsole(app, {.arguments = L"report.txt"});
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(app.report().bytes("archive.class"), "com/example/Main");
+    EXPECT_NE(run.out.find(" out\r\n"), std::string::npos) << run.out;
+
+    // Without its jar the tool says so on the standard error and fails.
+    app.folder().writeFile(L"app.jar", jarWithEntries({"com/example/Other.class"}));
+    const ConsoleRun missing = runInConsole(app, {});
+    EXPECT_EQ(missing.exitCode, 0xFFFFFFFFu);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("mytool.exe: "), std::string::npos) << missing.err;
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ std::wstring testJvm32Dll() { return fromBuild(ZELT_SCENARIO_TESTJVM32_PATH); }
 std::wstring testNativeLibrary() { return fromBuild(ZELT_SCENARIO_TESTNATIVE_PATH); }
 std::wstring testNativeDependency() { return fromBuild(ZELT_SCENARIO_TESTNATIVE_DEP_PATH); }
 std::wstring pairProbe() { return fromBuild(ZELT_SCENARIO_PAIR_PROBE_PATH); }
+std::wstring consoleLauncher() { return fromBuild(ZELT_SCENARIO_CONSOLE_LAUNCHER_PATH); }
+std::wstring consoleProbe() { return fromBuild(ZELT_SCENARIO_CONSOLE_PROBE_PATH); }
 std::wstring builtInSettingsLauncher() { return fromBuild(ZELT_SCENARIO_BUILTIN_LAUNCHER_PATH); }
 std::wstring elevatedLauncher() { return fromBuild(ZELT_SCENARIO_ELEVATED_LAUNCHER_PATH); }
 std::wstring exampleOutputFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_DIR) + L"\\"; }

@@ -31,6 +31,11 @@ std::wstring testNativeLibrary();
 std::wstring testNativeDependency();
 // A stand-in for a paired launcher (tests/support/pair_probe.cpp).
 std::wstring pairProbe();
+// The console twin of the launcher under test (zelt64c.exe), and the program
+// that runs a console program in a console of its own
+// (tests/support/console_probe.cpp).
+std::wstring consoleLauncher();
+std::wstring consoleProbe();
 // A launcher built with tests/scenario/builtin_settings.ini as its built-in
 // settings.
 std::wstring builtInSettingsLauncher();

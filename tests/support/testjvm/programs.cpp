@@ -116,6 +116,69 @@ jvalue exit3Main(Invocation& call)
     systemExit(3);
 }
 
+// The first argument as a decimal number, optionally negative; 0 without one.
+jint firstArgumentNumber(Invocation& call)
+{
+    Object* args = call.object(0);
+    if (args == nullptr || args->elements.empty() || args->elements[0] == nullptr) return 0;
+    const std::u16string& text = args->elements[0]->chars;
+    const bool negative = !text.empty() && text[0] == u'-';
+    jint number = 0;
+    for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return 0;
+        number = number * 10 + (text[i] - u'0');
+    }
+    return negative ? -number : number;
+}
+
+jvalue exitWithMain(Invocation& call)
+{
+    recordMain(call);
+    systemExit(firstArgumentNumber(call));
+}
+
+// Reads System.in to its end and writes it back to System.out.
+jvalue echoMain(Invocation& call)
+{
+    recordMain(call);
+    std::string input;
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    char buffer[4096];
+    DWORD read = 0;
+    while (in != nullptr && in != INVALID_HANDLE_VALUE && ReadFile(in, buffer, sizeof buffer, &read, nullptr) &&
+           read > 0) {
+        input.append(buffer, read);
+    }
+    reportNumber("echo.bytes", static_cast<std::int64_t>(input.size()));
+    printOut("echo: " + input);
+    return jvalue{};
+}
+
+// A line in four scripts and an emoji (a surrogate pair).
+constexpr const char* unicodeLine = "Gr\xC3\xBC\xC3\x9F\x65 \xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5 "
+                                    "\xD0\xBC\xD0\xB8\xD1\x80 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80\r\n";
+
+jvalue unicodeMain(Invocation& call)
+{
+    recordMain(call);
+    printOut(unicodeLine);
+    return jvalue{};
+}
+
+// Prints "ready", sets the event that -Dzelt.test.readyEvent names and waits
+// for ever, so that only an event from outside ends the program.
+jvalue waitMain(Invocation& call)
+{
+    recordMain(call);
+    printOut("ready\r\n");
+    if (const std::string* name = property("zelt.test.readyEvent")) {
+        HANDLE ready = CreateEventA(nullptr, TRUE, TRUE, name->c_str());
+        if (ready != nullptr) SetEvent(ready);
+    }
+    Sleep(INFINITE);
+    return jvalue{};
+}
+
 jvalue abortMain(Invocation& call)
 {
     recordMain(call);
@@ -203,6 +266,10 @@ std::vector<ClassDefinition> programClassDefinitions()
         {"zelt/test/Thrower", "java/lang/Object", {{"main", mainSignature, true, throwerMain}}},
         {"zelt/test/Exit3", "java/lang/Object", {{"main", mainSignature, true, exit3Main}}},
         {"zelt/test/Abort", "java/lang/Object", {{"main", mainSignature, true, abortMain}}},
+        {"zelt/test/ExitWith", "java/lang/Object", {{"main", mainSignature, true, exitWithMain}}},
+        {"zelt/test/Echo", "java/lang/Object", {{"main", mainSignature, true, echoMain}}},
+        {"zelt/test/Unicode", "java/lang/Object", {{"main", mainSignature, true, unicodeMain}}},
+        {"zelt/test/Wait", "java/lang/Object", {{"main", mainSignature, true, waitMain}}},
         {"zelt/test/Linger", "java/lang/Object",
          {{"main", mainSignature, true, lingerMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
         {"zelt/test/NoMain", "java/lang/Object", {{"notMain", mainSignature, true, reportMain}}},

@@ -1,6 +1,8 @@
 // The Java side of the standard streams: System.out and System.err are the
 // process's handles until the launcher installs print streams of its own.
-// Text goes out as UTF-8.
+// Text goes out as UTF-8, except to a console: there it is encoded in the
+// console's output code page, as Java 19 and later take stdout.encoding from
+// it, so that a character the code page lacks becomes "?".
 #include <windows.h>
 
 #include <mutex>
@@ -16,10 +18,28 @@ std::mutex& streamLock()
     return lock;
 }
 
+std::string inConsoleCodePage(std::string_view utf8)
+{
+    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), units);
+    const UINT codePage = GetConsoleOutputCP();
+    const int size = WideCharToMultiByte(codePage, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), units, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
 void writeHandle(HANDLE handle, std::string_view bytes)
 {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const std::string encoded = inConsoleCodePage(bytes);
+        WriteFile(handle, encoded.data(), static_cast<DWORD>(encoded.size()), &written, nullptr);
+        return;
+    }
     WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 

@@ -156,6 +156,7 @@ jint JNICALL DestroyJavaVM(JavaVM* javaVm)
         std::lock_guard guard(state.lock);
         state.shuttingDown = true;
     }
+    runShutdownHooks("destroy");
     holdUntilReleased("zelt.test.destroyHoldEvent", "destroy.held");
     {
         std::lock_guard guard(state.lock);

@@ -1,6 +1,8 @@
 #include "vm.h"
 
 #include <windows.h>
+
+#include <atomic>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -151,6 +153,7 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
     state.createThreadId = self;
     state.javaVm = invokeInterface();
     Thread* thread = attachThread(self, false, false, "main");
+    installConsoleHandler();
     *vmOut = &state.javaVm;
     *envOut = thread->env();
     return finishCreate(JNI_OK);
@@ -218,9 +221,25 @@ long long propertyNumber(std::string_view name, long long fallback)
     return std::strtoll(value->c_str(), nullptr, 10);
 }
 
+void runShutdownHooks(std::string_view reason)
+{
+    static std::atomic<bool> ran{false};
+    if (ran.exchange(true)) return;
+    report("shutdown.hooks", reason);
+    const std::string* path = property("zelt.test.shutdownHookFile");
+    if (path == nullptr) return;
+    HANDLE file = CreateFileA(path->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const std::string line = "shutdown=" + std::string(reason) + "\r\n";
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
 void systemExit(jint code)
 {
     VmState& state = vm();
+    runShutdownHooks("exit " + std::to_string(code));
     reportNumber("exit.code", code);
     reportNumber("exit.thread", GetCurrentThreadId());
     reportFlag("exit.hook", state.exitHook != nullptr);

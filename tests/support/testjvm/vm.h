@@ -56,8 +56,16 @@ const std::string* property(std::string_view name);
 void holdUntilReleased(std::string_view holdProperty, std::string_view heldKey);
 long long propertyNumber(std::string_view name, long long fallback);
 
-// System.exit: the exit hook, then the end of the process with code.
+// System.exit: the shutdown hooks, the exit hook, then the end of the
+// process with code.
 [[noreturn]] void systemExit(jint code);
+// The program's shutdown hooks, once per process: with
+// -Dzelt.test.shutdownHookFile=PATH the one hook writes "shutdown=<reason>"
+// to PATH; `shutdown.hooks=<reason>` goes into the report either way.
+void runShutdownHooks(std::string_view reason);
+// The VM's console control handler (console_events.cpp), installed when the
+// VM is created.
+void installConsoleHandler();
 // A VM abort: the abort hook, then the end of the process with exitCode (3
 // as the C runtime's abort gives, 1 for a VM that gives up while it starts).
 [[noreturn]] void vmAbort(UINT exitCode);

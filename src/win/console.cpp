@@ -1,0 +1,90 @@
+#include "win/console.h"
+
+#include <atomic>
+#include <string>
+
+#include "base/unicode.h"
+
+namespace zelt {
+namespace {
+
+bool isHandle(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+
+// A console control handler gets no context, so the child it waits for is
+// kept here for as long as the handler is installed.
+std::atomic<HANDLE> eventChild{nullptr};
+
+BOOL WINAPI leaveEventToChild(DWORD event) {
+    // The child got the same event from the console; its own handler decides.
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    // Close, logoff and shutdown end this process when the handler returns, so
+    // it returns only once the child has ended, passing on its code.
+    const HANDLE child = eventChild.load();
+    // No child yet: this process ends as any would.
+    if (child == nullptr) return FALSE;
+    WaitForSingleObject(child, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(child, &code);
+    ExitProcess(code);
+}
+
+// The code of a console process ended by Ctrl+C.
+constexpr UINT controlCExit = 0xC000013A;
+
+BOOL WINAPI endLaunch(DWORD event) {
+    if (event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) return FALSE;
+    // Nothing of the launch needs finishing: no VM, no Java program yet.
+    ExitProcess(controlCExit);
+}
+
+}  // namespace
+
+void endLaunchOnConsoleEvents() { SetConsoleCtrlHandler(&endLaunch, TRUE); }
+
+void writeStandardError(std::wstring_view text) {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (!isHandle(error) || text.empty()) return;
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(error, &mode)) {
+        WriteConsoleW(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    const std::string bytes = toUtf8(text);
+    WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+bool consoleIsOwnAlone() {
+    DWORD processes[2] = {};
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+bool passStandardHandles(STARTUPINFOW& startup) {
+    HANDLE handles[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                        GetStdHandle(STD_ERROR_HANDLE)};
+    bool any = false;
+    for (HANDLE handle : handles) {
+        // A handle that cannot be inherited reaches the child as an invalid
+        // one, as if it had none: no worse than not passing it.
+        if (isHandle(handle)) any = SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT) || any;
+    }
+    if (!any) return false;
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = handles[0];
+    startup.hStdOutput = handles[1];
+    startup.hStdError = handles[2];
+    return true;
+}
+
+ConsoleEventsLeftToChild::ConsoleEventsLeftToChild() {
+    installed_ = SetConsoleCtrlHandler(&leaveEventToChild, TRUE) != FALSE;
+}
+
+void ConsoleEventsLeftToChild::childStarted(HANDLE child) { eventChild.store(child); }
+
+ConsoleEventsLeftToChild::~ConsoleEventsLeftToChild() {
+    if (installed_) SetConsoleCtrlHandler(&leaveEventToChild, FALSE);
+    eventChild.store(nullptr);
+}
+
+}  // namespace zelt

@@ -1,0 +1,41 @@
+# The console twins and a zelt_add_application(... CONSOLE) exe are console
+# programs, the launchers GUI programs: the Subsystem of each PE header.
+# Usage: cmake "-DEXECUTABLES=path=subsystem;..." -P console_subsystem.cmake
+# (subsystem 2: Windows GUI, 3: Windows console)
+cmake_minimum_required(VERSION 3.21)
+
+# The little-endian number of `length` bytes at `offset` of `file`.
+function(read_number file offset length out)
+    file(READ "${file}" hex OFFSET ${offset} LIMIT ${length} HEX)
+    set(value 0)
+    string(LENGTH "${hex}" digits)
+    while(digits GREATER 0)
+        math(EXPR digits "${digits} - 2")
+        string(SUBSTRING "${hex}" ${digits} 2 byte)
+        math(EXPR value "${value} * 256 + 0x${byte}")
+    endwhile()
+    set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+set(failures 0)
+foreach(entry IN LISTS EXECUTABLES)
+    string(REGEX MATCH "^(.*)=([0-9]+)$" matched "${entry}")
+    set(file "${CMAKE_MATCH_1}")
+    set(expected "${CMAKE_MATCH_2}")
+    if(NOT EXISTS "${file}")
+        message(SEND_ERROR "${file} is missing")
+        math(EXPR failures "${failures} + 1")
+        continue()
+    endif()
+    read_number("${file}" 60 4 header)
+    # The optional header's Subsystem: 4 (signature) + 20 (file header) + 68.
+    math(EXPR at "${header} + 92")
+    read_number("${file}" ${at} 2 subsystem)
+    if(NOT subsystem EQUAL expected)
+        message(SEND_ERROR "${file}: subsystem ${subsystem}, not ${expected}")
+        math(EXPR failures "${failures} + 1")
+    endif()
+endforeach()
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} executable(s) of the wrong subsystem")
+endif()
