@@ -82,7 +82,7 @@ function(zelt_add_resources name)
     endif()
     configure_file(${zelt_root}/res/zelt_build.rc.h.in ${generated}/zelt_build.rc.h @ONLY)
     add_library(${name} OBJECT ${zelt_root}/res/zelt.rc)
-    # The launcher that links these resources reads its execution level here.
+    # Marks it as a launcher's resources for zelt_add_launcher; the launcher reads the level from its manifest.
     set_target_properties(${name} PROPERTIES ZELT_EXECUTION_LEVEL "${arg_EXECUTION_LEVEL}")
     # The generated folder comes first: its zelt_version.rc is this launcher's.
     target_include_directories(${name} PRIVATE ${generated} ${zelt_root}/res)
@@ -115,16 +115,8 @@ function(zelt_add_launcher name output_name resources)
         target_link_options(${name} PRIVATE -Wl,--large-address-aware)
     endif()
     target_link_libraries(${name} PRIVATE zelt_shell ${resources})
-    # An elevated start of a launcher whose manifest asks for elevation trusts
-    # only what administrators can change; the launcher knows from the very
-    # value that wrote its manifest.
     get_target_property(level ${resources} ZELT_EXECUTION_LEVEL)
     if(NOT level)
         message(FATAL_ERROR "zelt_add_launcher(${name}): ${resources} is no target of zelt_add_resources")
-    endif()
-    if(level STREQUAL "asInvoker")
-        target_compile_definitions(${name} PRIVATE ZELT_MANIFEST_ASKS_FOR_ELEVATION=0)
-    else()
-        target_compile_definitions(${name} PRIVATE ZELT_MANIFEST_ASKS_FOR_ELEVATION=1)
     endif()
 endfunction()
