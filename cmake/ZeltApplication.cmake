@@ -7,7 +7,7 @@
 #                                  with both processors the x64 one is <stem>64.exe
 #     [OUTPUT_DIRECTORY folder]    default ${CMAKE_CURRENT_BINARY_DIR}/<name>
 #     [ICON file.ico]              default: the launcher's tent
-#     [PRODUCT_NAME text] [VERSION a.b.c.d] [COMPANY text]
+#     [PRODUCT_NAME text] [VERSION a[.b[.c[.d]]]] [COMPANY text]
 #     [DESCRIPTION text] [COPYRIGHT text]        the version record
 #     [BUILTIN_SETTINGS file.ini]  settings carried inside the exe
 #     [INI file.ini]               copied beside each exe as <exe name>.ini
@@ -24,6 +24,7 @@
 # toolchain file for it.
 
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltJar.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ZeltVersion.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltSign.cmake)
 
 set(ZELT_APPLICATION_ARCHITECTURES x86 x64 CACHE INTERNAL "processors an application exe is made for")
@@ -282,16 +283,12 @@ function(zelt_add_application name)
     get_filename_component(arg_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
 
     # Bad input stops the configuration, naming the argument.
-    if(DEFINED arg_VERSION AND NOT arg_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
-        _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; it must be four numbers such as 1.2.0.0")
-    endif()
     if(DEFINED arg_VERSION)
-        string(REPLACE "." ";" numbers "${arg_VERSION}")
-        foreach(number IN LISTS numbers)
-            if(number GREATER 65535)
-                _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; each number must be at most 65535")
-            endif()
-        endforeach()
+        zelt_four_part_version("${arg_VERSION}" four error)
+        if(error)
+            _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; it ${error}")
+        endif()
+        set(arg_VERSION ${four})
     endif()
     if(DEFINED arg_ICON)
         _zelt_existing_file(${name} ICON "${arg_ICON}" arg_ICON)
