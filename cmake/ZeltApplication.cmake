@@ -23,6 +23,14 @@
 # other one in a build of its own (ExternalProject) with Zelt's mingw-w64
 # toolchain file for it.
 
+# Cache entries, so that a project that adds Zelt sees them too.
+set(ZELT_EXECUTION_LEVELS asInvoker highestAvailable requireAdministrator CACHE INTERNAL "execution levels of the manifest")
+
+# The Zelt source folder (or unpacked release archive), seen from the function that asks.
+macro(zelt_source_dir out)
+    get_filename_component(${out} "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+endmacro()
+
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltJar.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltVersion.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltSign.cmake)
@@ -171,6 +179,12 @@ function(_zelt_application_exe name architecture exe_name pair)
         DEPENDS ${target} ${arg_JAR} ${arg_JAR_TARGET} ${exejar_depends} ${zelt_root}/cmake/ZeltJar.cmake
         COMMENT "Writing ${exe_name}"
         VERBATIM)
+    _zelt_application_output(${name} ${target} ${exe_name} ${output} ${written})
+endfunction()
+
+# The steps after the exe of `target` is written to `written`: signed into
+# `output` when SIGN is given, its INI beside it. Reads the caller's arg_*.
+function(_zelt_application_output name target exe_name output written)
     if(arg_SIGN)
         set(product "${ZELT_PRODUCT_NAME}")
         if(DEFINED arg_PRODUCT_NAME)
@@ -183,6 +197,7 @@ function(_zelt_application_exe name architecture exe_name pair)
         zelt_sign_executable(${target} INPUT ${written} OUTPUT ${output} SIGN ${arg_SIGN} ${appended_jar}
             DESCRIPTION "${product}")
     endif()
+    get_filename_component(stem "${exe_name}" NAME_WE)
     add_custom_target(${target}_output DEPENDS ${output})
     if(arg_INI)
         configure_file(${arg_INI} ${arg_OUTPUT_DIRECTORY}/${stem}.ini COPYONLY)
@@ -191,6 +206,60 @@ function(_zelt_application_exe name architecture exe_name pair)
         add_custom_target(${name} ALL)
     endif()
     add_dependencies(${name} ${target}_output)
+endfunction()
+
+# The exe of one processor made from the prebuilt launcher by zelt-pack
+# (the release archive's find_package(Zelt)): nothing is compiled.
+function(_zelt_application_packed name architecture exe_name pair)
+    cmake_parse_arguments(PARSE_ARGV 4 arg "" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
+    set(target ${name}_${architecture})
+    set(settings "${arg_BUILTIN_SETTINGS}")
+    if(pair)
+        set(settings ${CMAKE_CURRENT_BINARY_DIR}/${target}.builtin.ini)
+        _zelt_pair_settings(${name} "${arg_BUILTIN_SETTINGS}" "${pair}" "${settings}")
+    endif()
+    set(launchers x86 zelt.exe x64 zelt64.exe)
+    list(FIND launchers ${architecture} index)
+    math(EXPR index "${index} + 1")
+    list(GET launchers ${index} launcher)
+    set(launcher ${ZELT_PREBUILT_LAUNCHER_DIR}/${launcher})
+    set(output ${arg_OUTPUT_DIRECTORY}/${exe_name})
+    set(written ${output})
+    if(arg_SIGN)
+        set(written ${CMAKE_CURRENT_BINARY_DIR}/${target}.unsigned/${exe_name})
+    endif()
+    set(options --original-name ${exe_name})
+    set(inputs ${launcher} ${ZELT_PACK_PROGRAM})
+    foreach(option IN ITEMS ICON:--icon JAR:--jar)
+        string(REPLACE ":" ";" option "${option}")
+        list(GET option 0 argument)
+        list(GET option 1 flag)
+        if(arg_${argument})
+            list(APPEND options ${flag} ${arg_${argument}})
+            list(APPEND inputs ${arg_${argument}})
+        endif()
+    endforeach()
+    if(settings)
+        list(APPEND options --builtin-settings ${settings})
+        list(APPEND inputs ${settings})
+    endif()
+    foreach(option IN ITEMS PRODUCT_NAME:--product-name VERSION:--version COMPANY:--company DESCRIPTION:--description
+            COPYRIGHT:--copyright DOWNLOAD_URL:--download-url EXECUTION_LEVEL:--execution-level)
+        string(REPLACE ":" ";" option "${option}")
+        list(GET option 0 argument)
+        list(GET option 1 flag)
+        if(DEFINED arg_${argument})
+            list(APPEND options ${flag} "${arg_${argument}}")
+        endif()
+    endforeach()
+    get_filename_component(folder "${written}" DIRECTORY)
+    add_custom_command(OUTPUT ${written}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${ZELT_PACK_PROGRAM} ${launcher} ${written} ${options}
+        DEPENDS ${inputs} ${arg_JAR_TARGET}
+        COMMENT "Packing ${exe_name}"
+        VERBATIM)
+    _zelt_application_output(${name} ${target} ${exe_name} ${output} ${written})
 endfunction()
 
 # The exe of another processor than this build's: a build of Zelt of its own
@@ -363,7 +432,9 @@ function(zelt_add_application name)
             list(REMOVE_ITEM names ${architecture} ${exe_name})
             list(GET names 1 pair)
         endif()
-        if(architecture STREQUAL native)
+        if(ZELT_PACK_PROGRAM)
+            _zelt_application_packed(${name} ${architecture} ${exe_name} "${pair}" ${forwarded} JAR_TARGET ${jar_target})
+        elseif(architecture STREQUAL native)
             _zelt_application_exe(${name} ${architecture} ${exe_name} "${pair}" ${forwarded} JAR_TARGET ${jar_target})
         else()
             _zelt_application_elsewhere(${name} ${architecture} ${exe_name} "${pair}" "${forwarded}" "${jar_target}")

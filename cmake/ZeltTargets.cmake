@@ -3,14 +3,7 @@
 # from this project and from one that adds it with add_subdirectory or
 # FetchContent: every path of Zelt's own is found from this file's folder.
 
-# Cache entries, so that a project that adds Zelt sees them too.
-set(ZELT_EXECUTION_LEVELS asInvoker highestAvailable requireAdministrator CACHE INTERNAL "execution levels of the manifest")
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltApplication.cmake)
-
-# The Zelt source folder, seen from the function that asks.
-macro(zelt_source_dir out)
-    get_filename_component(${out} "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
-endmacro()
 
 # "1.2.3" -> "1,2,3,0": the numeric form of a version record.
 function(zelt_version_commas version out)

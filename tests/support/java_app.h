@@ -39,6 +39,8 @@ std::wstring elevatedLauncher();
 // The output folder of the example project (examples/hello) and its source
 // folder, both ending with '\\'.
 std::wstring exampleOutputFolder();
+// The same example built from the release archive with find_package(Zelt).
+std::wstring archiveExampleOutputFolder();
 std::wstring exampleSourceFolder();
 // The folder of the user guide's settings files (docs/recipes), ending with '\\'.
 std::wstring recipesFolder();
