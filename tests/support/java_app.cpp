@@ -25,6 +25,7 @@ std::wstring testNativeDependency() { return fromBuild(ZELT_SCENARIO_TESTNATIVE_
 std::wstring pairProbe() { return fromBuild(ZELT_SCENARIO_PAIR_PROBE_PATH); }
 std::wstring builtInSettingsLauncher() { return fromBuild(ZELT_SCENARIO_BUILTIN_LAUNCHER_PATH); }
 std::wstring elevatedLauncher() { return fromBuild(ZELT_SCENARIO_ELEVATED_LAUNCHER_PATH); }
+std::wstring packTool() { return fromBuild(ZELT_SCENARIO_PACK_PATH); }
 std::wstring exampleOutputFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_DIR) + L"\\"; }
 std::wstring archiveExampleOutputFolder() { return fromBuild(ZELT_SCENARIO_ARCHIVE_EXAMPLE_DIR) + L"\\"; }
 std::wstring recipesFolder() { return fromBuild(ZELT_SCENARIO_RECIPES_DIR) + L"\\"; }

@@ -36,6 +36,8 @@ std::wstring pairProbe();
 std::wstring builtInSettingsLauncher();
 // The launcher built to ask for elevation (requireAdministrator).
 std::wstring elevatedLauncher();
+// zelt-pack.exe, the packaging tool, cross-built with the launcher.
+std::wstring packTool();
 // The output folder of the example project (examples/hello) and its source
 // folder, both ending with '\\'.
 std::wstring exampleOutputFolder();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "outcome.h"
@@ -18,6 +19,9 @@ using exejar::Outcome;
 struct ResourceKey {
     std::uint32_t id = 0;
     std::u16string name;
+
+    static ResourceKey number(std::uint32_t id) { return {id, {}}; }
+    static ResourceKey named(std::u16string name) { return {0, std::move(name)}; }
 
     bool operator==(const ResourceKey&) const = default;
 };
