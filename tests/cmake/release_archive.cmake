@@ -37,6 +37,22 @@ foreach(file IN ITEMS VERSION bin/zelt.exe bin/zelt64.exe tools/linux-x86_64/zel
     endif()
 endforeach()
 
+# Packed with the values it has, each launcher comes out byte for byte as the
+# linker wrote it: zelt-pack's resource section is the resource compiler's.
+set(pack ${root}/tools/linux-x86_64/zelt-pack)
+foreach(launcher IN ITEMS zelt.exe zelt64.exe)
+    execute_process(COMMAND ${pack} ${root}/bin/${launcher} ${WORK_DIR}/${launcher} --original-name ${launcher}
+        RESULT_VARIABLE result ERROR_VARIABLE error)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "zelt-pack does not repack ${launcher}: ${error}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${root}/bin/${launcher} ${WORK_DIR}/${launcher}
+        RESULT_VARIABLE different)
+    if(different)
+        message(FATAL_ERROR "${launcher} repacked with its own resources differs from the linker's")
+    endif()
+endforeach()
+
 # No toolchain file and no compiler: the build can only pack.
 set(build ${WORK_DIR}/hello)
 string(TIMESTAMP started "%s")
@@ -61,7 +77,6 @@ if(built MATCHES "Building (C|CXX|RC) object|mingw32|windres|zelt_exejar_host|\\
     message(FATAL_ERROR "building the example from the archive compiled something of Zelt")
 endif()
 
-set(pack ${root}/tools/linux-x86_64/zelt-pack)
 foreach(exe IN ITEMS Hello.exe Hello64.exe)
     foreach(side IN ITEMS archive source)
         set(folder ${build}/Hello)
