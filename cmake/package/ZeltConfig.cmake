@@ -27,4 +27,8 @@ foreach(_zelt_file IN ITEMS "${ZELT_PREBUILT_LAUNCHER_DIR}/zelt.exe" "${ZELT_PRE
         return()
     endif()
 endforeach()
+# The signature's program name when PRODUCT_NAME is not given, as from source.
+if(NOT DEFINED ZELT_PRODUCT_NAME)
+    set(ZELT_PRODUCT_NAME "Zelt")
+endif()
 include("${_zelt_root}/cmake/ZeltApplication.cmake")
