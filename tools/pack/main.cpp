@@ -101,52 +101,64 @@ int report(const std::vector<SettingsFinding>& findings) {
     return anyError ? failed : succeeded;
 }
 
+// What the command line asks for, with the names of the files it read.
+struct PackInputs {
+    PackRequest request;
+    std::string originalName;
+    std::string jarPath;
+    std::string settingsPath;
+};
+
+// Takes one option and its value into `inputs`; the problem, "" when none.
+std::string takeOption(const std::string& option, const std::string& value, PackInputs& inputs) {
+    PackRequest& request = inputs.request;
+    if (option == "--icon" || option == "--builtin-settings" || option == "--jar") {
+        auto bytes = readFile(value);
+        if (!bytes) return value + ": cannot be read";
+        if (option == "--icon") request.icon = std::move(bytes);
+        if (option == "--builtin-settings") {
+            request.builtInSettings = std::move(bytes);
+            inputs.settingsPath = value;
+        }
+        if (option == "--jar") {
+            request.jar = std::move(bytes);
+            inputs.jarPath = value;
+        }
+    } else if (option == "--version") {
+        std::array<std::uint16_t, 4> numbers{};
+        if (!parseVersionNumbers(value, numbers))
+            return "--version is \"" + value + "\"; it must be one to four numbers, each at most 65535";
+        request.version = numbers;
+    } else if (option == "--execution-level") {
+        request.executionLevel = value;
+    } else if (option == "--download-url") {
+        if (!isWebAddress(value)) return "--download-url is \"" + value + "\"; it must be an http or https address";
+        request.downloadUrl = utf16(value);
+    } else if (option == "--original-name") {
+        inputs.originalName = value;
+    } else if (const auto key = versionStringOptions.find(option); key != versionStringOptions.end()) {
+        request.versionStrings.emplace_back(key->second, utf16(value));
+    } else {
+        return option + " is not an option it knows\n" + usage;
+    }
+    return {};
+}
+
 int pack(const std::vector<std::string>& arguments) {
     const std::string& launcherPath = arguments[0];
     const std::string& outputPath = arguments[1];
-    PackRequest request;
+    PackInputs inputs;
     const auto fileName = pathOf(outputPath).filename().u8string();
-    std::string originalName(fileName.begin(), fileName.end());
-    std::string jarPath;
-    std::string settingsPath;
-    for (std::size_t i = 2; i < arguments.size(); i += 2) {
-        const std::string& option = arguments[i];
-        if (i + 1 >= arguments.size()) return fail(option + " is given without a value");
-        const std::string& value = arguments[i + 1];
-        if (option == "--icon" || option == "--builtin-settings" || option == "--jar") {
-            auto bytes = readFile(value);
-            if (!bytes) return fail(value + ": cannot be read");
-            if (option == "--icon") request.icon = std::move(bytes);
-            if (option == "--builtin-settings") {
-                request.builtInSettings = std::move(bytes);
-                settingsPath = value;
-            }
-            if (option == "--jar") {
-                request.jar = std::move(bytes);
-                jarPath = value;
-            }
-        } else if (option == "--version") {
-            std::array<std::uint16_t, 4> numbers{};
-            if (!parseVersionNumbers(value, numbers))
-                return fail("--version is \"" + value + "\"; it must be one to four numbers, each at most 65535");
-            request.version = numbers;
-        } else if (option == "--execution-level") {
-            request.executionLevel = value;
-        } else if (option == "--download-url") {
-            if (!isWebAddress(value)) return fail("--download-url is \"" + value + "\"; it must be an http or https address");
-            request.downloadUrl = utf16(value);
-        } else if (option == "--original-name") {
-            originalName = value;
-        } else if (const auto key = versionStringOptions.find(option); key != versionStringOptions.end()) {
-            request.versionStrings.emplace_back(key->second, utf16(value));
-        } else {
-            return fail(option + " is not an option it knows\n" + usage);
-        }
+    inputs.originalName.assign(fileName.begin(), fileName.end());
+    // Options come in pairs: run() has counted them.
+    for (std::size_t i = 2; i + 1 < arguments.size(); i += 2) {
+        if (const std::string problem = takeOption(arguments[i], arguments[i + 1], inputs); !problem.empty()) return fail(problem);
     }
-    request.versionStrings.emplace_back(u"OriginalFilename", utf16(originalName));
-    request.versionStrings.emplace_back(u"InternalName", utf16(originalName));
+    PackRequest& request = inputs.request;
+    request.versionStrings.emplace_back(u"OriginalFilename", utf16(inputs.originalName));
+    request.versionStrings.emplace_back(u"InternalName", utf16(inputs.originalName));
     if (request.builtInSettings) {
-        if (report(checkSettings(*request.builtInSettings, jarPath, settingsPath)) != succeeded) return failed;
+        if (report(checkSettings(*request.builtInSettings, inputs.jarPath, inputs.settingsPath)) != succeeded) return failed;
     }
     const auto launcher = readFile(launcherPath);
     if (!launcher) return fail(launcherPath + ": cannot be read");
