@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "alignment.h"
 #include "little_endian.h"
 
 namespace zelt::pack {
@@ -14,8 +15,6 @@ using exejar::readLittle;
 constexpr std::size_t headerFixedSize = 26;
 constexpr std::size_t itemFixedSize = 24;
 constexpr std::uint32_t dsSetFont = 0x40;
-
-std::size_t alignedUp(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
 
 // Moves `at` past a NUL-terminated text; false when it runs off the end.
 bool skipText(std::string_view data, std::size_t& at) {
@@ -67,7 +66,7 @@ std::optional<Layout> readLayout(std::string_view data) {
     layout.headerEnd = at;
     for (std::size_t i = 0; i < count; ++i) {
         Item item;
-        item.begin = alignedUp(at);
+        item.begin = nextDword(at);
         if (!fits(data, item.begin, itemFixedSize)) return std::nullopt;
         item.id = readLittle(data, item.begin + 20, 4);
         at = item.begin + itemFixedSize;
@@ -105,7 +104,7 @@ std::optional<std::string> withControlText(std::string_view dialog, std::uint32_
     bool found = false;
     std::string out(dialog.substr(0, layout->headerEnd));
     for (const auto& item : layout->items) {
-        out.resize(alignedUp(out.size()), '\0');
+        out.resize(nextDword(out.size()), '\0');
         if (item.id != id) {
             out += dialog.substr(item.begin, item.end - item.begin);
             continue;

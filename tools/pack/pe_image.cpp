@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "alignment.h"
 #include "little_endian.h"
 
 namespace zelt::pack {
@@ -14,10 +15,6 @@ using exejar::writeLittle;
 
 constexpr std::size_t sectionEntrySize = 40;
 constexpr std::size_t checksumOffset = 64;  // in the optional header, both kinds
-
-std::uint32_t alignedUp(std::uint64_t size, std::uint32_t alignment) {
-    return static_cast<std::uint32_t>((size + alignment - 1) / alignment * alignment);
-}
 
 std::uint64_t rawEnd(const PeSection& section) { return std::uint64_t{section.rawPointer} + section.rawSize; }
 
@@ -100,14 +97,14 @@ Outcome<std::string> withResourceSection(std::string_view image, std::string_vie
     }
 
     std::string out(image.substr(0, resources->rawPointer));
-    const std::uint32_t newRawSize = alignedUp(section.size(), layout.fileAlignment);
+    const auto newRawSize = static_cast<std::uint32_t>(alignedUp(section.size(), layout.fileAlignment));
     out += section;
     out.resize(resources->rawPointer + std::size_t{newRawSize}, '\0');
     writeLittle(out, resources->headerAt + 8, static_cast<std::uint32_t>(section.size()), 4);
     writeLittle(out, resources->headerAt + 16, newRawSize, 4);
     writeLittle(out, layout.directoriesAt + resourceDirectory * 8 + 4, static_cast<std::uint32_t>(section.size()), 4);
 
-    std::uint32_t nextRva = alignedUp(std::uint64_t{resources->virtualAddress} + section.size(), layout.sectionAlignment);
+    auto nextRva = static_cast<std::uint32_t>(alignedUp(std::uint64_t{resources->virtualAddress} + section.size(), layout.sectionAlignment));
     std::uint32_t imageEnd = nextRva;
     for (const auto& s : layout.sections) {
         if (s.virtualAddress <= resources->virtualAddress) continue;
@@ -115,7 +112,7 @@ Outcome<std::string> withResourceSection(std::string_view image, std::string_vie
         writeLittle(out, s.headerAt + 20, static_cast<std::uint32_t>(out.size()), 4);
         writeLittle(out, layout.directoriesAt + relocationDirectory * 8, nextRva, 4);
         out += image.substr(s.rawPointer, s.rawSize);
-        nextRva = alignedUp(std::uint64_t{nextRva} + std::max(s.virtualSize, s.rawSize), layout.sectionAlignment);
+        nextRva = static_cast<std::uint32_t>(alignedUp(std::uint64_t{nextRva} + std::max(s.virtualSize, s.rawSize), layout.sectionAlignment));
         imageEnd = nextRva;
     }
     // SizeOfImage and SizeOfInitializedData follow the new sizes.

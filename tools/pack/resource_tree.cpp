@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "alignment.h"
 #include "little_endian.h"
 
 namespace zelt::pack {
@@ -103,8 +104,6 @@ bool keyOrder(const ResourceKey& a, const ResourceKey& b) {
     return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
                                         [&](char16_t x, char16_t y) { return upper(x) < upper(y); });
 }
-
-std::size_t alignedUp(std::size_t size, std::size_t alignment) { return (size + alignment - 1) / alignment * alignment; }
 
 void writeDirectoryHeader(std::string& out, std::size_t at, std::size_t named, std::size_t numbered) {
     writeLittle(out, at + 12, static_cast<std::uint32_t>(named), 2);

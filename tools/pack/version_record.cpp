@@ -1,5 +1,6 @@
 #include "version_record.h"
 
+#include "alignment.h"
 #include "little_endian.h"
 
 namespace zelt::pack {
@@ -12,8 +13,6 @@ using exejar::writeLittle;
 
 constexpr std::size_t fixedInfoSize = 52;
 constexpr int deepest = 8;
-
-std::size_t alignedUp(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
 
 // The block at `at`, not reaching beyond `end`; `at` moves past it.
 bool readBlock(std::string_view data, std::size_t at, std::size_t end, VersionBlock& block, int depth) {
@@ -31,23 +30,23 @@ bool readBlock(std::string_view data, std::size_t at, std::size_t end, VersionBl
         if (c == 0) break;
         block.key += c;
     }
-    next = alignedUp(next);
+    next = nextDword(next);
     std::size_t valueBytes = block.type == 1 ? std::size_t{block.valueLength} * 2 : block.valueLength;
     if (next > blockEnd) valueBytes = 0;
     valueBytes = std::min(valueBytes, blockEnd - std::min(next, blockEnd));
     if (valueBytes > 0) block.value = std::string(data.substr(next, valueBytes));
-    next = alignedUp(next + valueBytes);
+    next = nextDword(next + valueBytes);
     while (next + 6 <= blockEnd) {
         VersionBlock child;
         if (!readBlock(data, next, blockEnd, child, depth + 1)) return false;
-        next = alignedUp(next + readLittle(data, next, 2));
+        next = nextDword(next + readLittle(data, next, 2));
         block.children.push_back(std::move(child));
     }
     return true;
 }
 
 void writeBlock(std::string& out, const VersionBlock& block) {
-    out.resize(alignedUp(out.size()), '\0');
+    out.resize(nextDword(out.size()), '\0');
     const std::size_t at = out.size();
     out.resize(at + 6);
     writeLittle(out, at + 2, block.valueLength, 2);
@@ -58,7 +57,7 @@ void writeBlock(std::string& out, const VersionBlock& block) {
     }
     out.append(2, '\0');
     if (!block.value.empty()) {
-        out.resize(alignedUp(out.size()), '\0');
+        out.resize(nextDword(out.size()), '\0');
         out += block.value;
     }
     for (const auto& child : block.children) writeBlock(out, child);
