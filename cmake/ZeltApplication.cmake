@@ -7,7 +7,7 @@
 #                                  with both processors the x64 one is <stem>64.exe
 #     [OUTPUT_DIRECTORY folder]    default ${CMAKE_CURRENT_BINARY_DIR}/<name>
 #     [ICON file.ico]              default: the launcher's tent
-#     [PRODUCT_NAME text] [VERSION a.b.c.d] [COMPANY text]
+#     [PRODUCT_NAME text] [VERSION a[.b[.c[.d]]]] [COMPANY text]
 #     [DESCRIPTION text] [COPYRIGHT text]        the version record
 #     [BUILTIN_SETTINGS file.ini]  settings carried inside the exe
 #     [INI file.ini]               copied beside each exe as <exe name>.ini
@@ -24,7 +24,16 @@
 # other one in a build of its own (ExternalProject) with Zelt's mingw-w64
 # toolchain file for it.
 
+# Cache entries, so that a project that adds Zelt sees them too.
+set(ZELT_EXECUTION_LEVELS asInvoker highestAvailable requireAdministrator CACHE INTERNAL "execution levels of the manifest")
+
+# The Zelt source folder (or unpacked release archive), seen from the function that asks.
+macro(zelt_source_dir out)
+    get_filename_component(${out} "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+endmacro()
+
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltJar.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ZeltVersion.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltSign.cmake)
 
 set(ZELT_APPLICATION_ARCHITECTURES x86 x64 CACHE INTERNAL "processors an application exe is made for")
@@ -131,16 +140,23 @@ function(_zelt_pair_settings name source pair output)
     endif()
 endfunction()
 
+# The built-in settings file of the exe of `target`: the application's own,
+# or with a twin, a copy that names it (_zelt_pair_settings).
+function(_zelt_exe_settings name target builtin pair out)
+    set(settings "${builtin}")
+    if(pair)
+        set(settings ${CMAKE_CURRENT_BINARY_DIR}/${target}.builtin.ini)
+        _zelt_pair_settings(${name} "${builtin}" "${pair}" "${settings}")
+    endif()
+    set(${out} "${settings}" PARENT_SCOPE)
+endfunction()
+
 # The exe of one processor, compiled in this build. `pair` is the twin's file
 # name, or "" without one. Every path is absolute and checked.
 function(_zelt_application_exe name architecture exe_name pair)
     cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
     set(target ${name}_${architecture})
-    set(settings "${arg_BUILTIN_SETTINGS}")
-    if(pair)
-        set(settings ${CMAKE_CURRENT_BINARY_DIR}/${target}.builtin.ini)
-        _zelt_pair_settings(${name} "${arg_BUILTIN_SETTINGS}" "${pair}" "${settings}")
-    endif()
+    _zelt_exe_settings(${name} ${target} "${arg_BUILTIN_SETTINGS}" "${pair}" settings)
     set(resource_arguments ICON "${arg_ICON}" ORIGINAL_NAME "${exe_name}")
     foreach(argument IN ITEMS PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT DOWNLOAD_URL EXECUTION_LEVEL)
         if(DEFINED arg_${argument})
@@ -175,6 +191,12 @@ function(_zelt_application_exe name architecture exe_name pair)
         DEPENDS ${target} ${arg_JAR} ${arg_JAR_TARGET} ${exejar_depends} ${zelt_root}/cmake/ZeltJar.cmake
         COMMENT "Writing ${exe_name}"
         VERBATIM)
+    _zelt_application_output(${name} ${target} ${exe_name} ${output} ${written})
+endfunction()
+
+# The steps after the exe of `target` is written to `written`: signed into
+# `output` when SIGN is given, its INI beside it. Reads the caller's arg_*.
+function(_zelt_application_output name target exe_name output written)
     if(arg_SIGN)
         set(product "${ZELT_PRODUCT_NAME}")
         if(DEFINED arg_PRODUCT_NAME)
@@ -187,6 +209,7 @@ function(_zelt_application_exe name architecture exe_name pair)
         zelt_sign_executable(${target} INPUT ${written} OUTPUT ${output} SIGN ${arg_SIGN} ${appended_jar}
             DESCRIPTION "${product}")
     endif()
+    get_filename_component(stem "${exe_name}" NAME_WE)
     add_custom_target(${target}_output DEPENDS ${output})
     if(arg_INI)
         configure_file(${arg_INI} ${arg_OUTPUT_DIRECTORY}/${stem}.ini COPYONLY)
@@ -195,6 +218,51 @@ function(_zelt_application_exe name architecture exe_name pair)
         add_custom_target(${name} ALL)
     endif()
     add_dependencies(${name} ${target}_output)
+endfunction()
+
+# The exe of one processor made from the prebuilt launcher by zelt-pack
+# (the release archive's find_package(Zelt)): nothing is compiled.
+function(_zelt_application_packed name architecture exe_name pair)
+    cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
+    set(target ${name}_${architecture})
+    _zelt_exe_settings(${name} ${target} "${arg_BUILTIN_SETTINGS}" "${pair}" settings)
+    if(arg_CONSOLE)
+        set(launchers x86 zeltc.exe x64 zelt64c.exe)
+    else()
+        set(launchers x86 zelt.exe x64 zelt64.exe)
+    endif()
+    list(FIND launchers ${architecture} index)
+    math(EXPR index "${index} + 1")
+    list(GET launchers ${index} launcher)
+    set(launcher ${ZELT_PREBUILT_LAUNCHER_DIR}/${launcher})
+    set(output ${arg_OUTPUT_DIRECTORY}/${exe_name})
+    set(written ${output})
+    if(arg_SIGN)
+        set(written ${CMAKE_CURRENT_BINARY_DIR}/${target}.unsigned/${exe_name})
+    endif()
+    set(options --original-name ${exe_name})
+    foreach(option IN ITEMS ICON:--icon JAR:--jar PRODUCT_NAME:--product-name VERSION:--version COMPANY:--company
+            DESCRIPTION:--description COPYRIGHT:--copyright DOWNLOAD_URL:--download-url
+            EXECUTION_LEVEL:--execution-level)
+        string(REPLACE ":" ";" option "${option}")
+        list(GET option 0 argument)
+        list(GET option 1 flag)
+        if(DEFINED arg_${argument})
+            list(APPEND options ${flag} "${arg_${argument}}")
+        endif()
+    endforeach()
+    if(settings)
+        list(APPEND options --builtin-settings ${settings})
+    endif()
+    set(inputs ${launcher} ${ZELT_PACK_PROGRAM} ${arg_ICON} ${arg_JAR} ${settings})
+    get_filename_component(folder "${written}" DIRECTORY)
+    add_custom_command(OUTPUT ${written}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${ZELT_PACK_PROGRAM} ${launcher} ${written} ${options}
+        DEPENDS ${inputs} ${arg_JAR_TARGET}
+        COMMENT "Packing ${exe_name}"
+        VERBATIM)
+    _zelt_application_output(${name} ${target} ${exe_name} ${output} ${written})
 endfunction()
 
 # The exe of another processor than this build's: a build of Zelt of its own
@@ -287,16 +355,12 @@ function(zelt_add_application name)
     get_filename_component(arg_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
 
     # Bad input stops the configuration, naming the argument.
-    if(DEFINED arg_VERSION AND NOT arg_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
-        _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; it must be four numbers such as 1.2.0.0")
-    endif()
     if(DEFINED arg_VERSION)
-        string(REPLACE "." ";" numbers "${arg_VERSION}")
-        foreach(number IN LISTS numbers)
-            if(number GREATER 65535)
-                _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; each number must be at most 65535")
-            endif()
-        endforeach()
+        zelt_four_part_version("${arg_VERSION}" four error)
+        if(error)
+            _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; it ${error}")
+        endif()
+        set(arg_VERSION ${four})
     endif()
     if(DEFINED arg_ICON)
         _zelt_existing_file(${name} ICON "${arg_ICON}" arg_ICON)
@@ -374,7 +438,9 @@ function(zelt_add_application name)
             list(REMOVE_ITEM names ${architecture} ${exe_name})
             list(GET names 1 pair)
         endif()
-        if(architecture STREQUAL native)
+        if(ZELT_PACK_PROGRAM)
+            _zelt_application_packed(${name} ${architecture} ${exe_name} "${pair}" ${forwarded} JAR_TARGET ${jar_target})
+        elseif(architecture STREQUAL native)
             _zelt_application_exe(${name} ${architecture} ${exe_name} "${pair}" ${forwarded} JAR_TARGET ${jar_target})
         else()
             _zelt_application_elsewhere(${name} ${architecture} ${exe_name} "${pair}" "${forwarded}" "${jar_target}")

@@ -3,14 +3,7 @@
 # from this project and from one that adds it with add_subdirectory or
 # FetchContent: every path of Zelt's own is found from this file's folder.
 
-# Cache entries, so that a project that adds Zelt sees them too.
-set(ZELT_EXECUTION_LEVELS asInvoker highestAvailable requireAdministrator CACHE INTERNAL "execution levels of the manifest")
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltApplication.cmake)
-
-# The Zelt source folder, seen from the function that asks.
-macro(zelt_source_dir out)
-    get_filename_component(${out} "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
-endmacro()
 
 # "1.2.3" -> "1,2,3,0": the numeric form of a version record.
 function(zelt_version_commas version out)
@@ -82,7 +75,7 @@ function(zelt_add_resources name)
     endif()
     configure_file(${zelt_root}/res/zelt_build.rc.h.in ${generated}/zelt_build.rc.h @ONLY)
     add_library(${name} OBJECT ${zelt_root}/res/zelt.rc)
-    # The launcher that links these resources reads its execution level here.
+    # Marks it as a launcher's resources for zelt_add_launcher; the launcher reads the level from its manifest.
     set_target_properties(${name} PROPERTIES ZELT_EXECUTION_LEVEL "${arg_EXECUTION_LEVEL}")
     # The generated folder comes first: its zelt_version.rc is this launcher's.
     target_include_directories(${name} PRIVATE ${generated} ${zelt_root}/res)
@@ -123,16 +116,8 @@ function(zelt_add_launcher name output_name resources)
         target_link_options(${name} PRIVATE -Wl,--large-address-aware)
     endif()
     target_link_libraries(${name} PRIVATE zelt_shell ${resources})
-    # An elevated start of a launcher whose manifest asks for elevation trusts
-    # only what administrators can change; the launcher knows from the very
-    # value that wrote its manifest.
     get_target_property(level ${resources} ZELT_EXECUTION_LEVEL)
     if(NOT level)
         message(FATAL_ERROR "zelt_add_launcher(${name}): ${resources} is no target of zelt_add_resources")
-    endif()
-    if(level STREQUAL "asInvoker")
-        target_compile_definitions(${name} PRIVATE ZELT_MANIFEST_ASKS_FOR_ELEVATION=0)
-    else()
-        target_compile_definitions(${name} PRIVATE ZELT_MANIFEST_ASKS_FOR_ELEVATION=1)
     endif()
 endfunction()

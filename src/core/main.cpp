@@ -1,13 +1,23 @@
 #include <windows.h>
 
+#include <cstdint>
+
+#include "base/manifest_level.h"
 #include "core/launcher_app.h"
 #include "win/dll_loading.h"
+#include "win/resource_data.h"
 
 namespace {
 
-// Whether this executable's manifest asks Windows for elevation: the build
-// defines it from the execution level that wrote the manifest.
-constexpr bool manifestAsksForElevation = ZELT_MANIFEST_ASKS_FOR_ELEVATION != 0;
+// Whether this executable's manifest asks Windows for elevation, read from
+// the manifest Windows itself obeyed: a packaging tool may rewrite the level
+// of a prebuilt launcher, and what the launcher trusts must follow it.
+bool ownManifestAsksForElevation() {
+    const auto manifestType = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(RT_MANIFEST));
+    const auto manifestId = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(CREATEPROCESS_MANIFEST_RESOURCE_ID));
+    return zelt::manifestAsksForElevation(zelt::resourceData(manifestId, manifestType));
+}
+
 // The console twin: the same launcher built for the console subsystem.
 constexpr bool consoleTwin = ZELT_CONSOLE != 0;
 
@@ -19,7 +29,7 @@ int launch() {
     zelt::dropCurrentDirectoryFromDllSearch();
     int result = -1;
     {
-        zelt::LauncherApp app({.asksForElevation = manifestAsksForElevation, .console = consoleTwin});
+        zelt::LauncherApp app({.asksForElevation = ownManifestAsksForElevation(), .console = consoleTwin});
         // Locale-dependent work on this thread follows the system's locale,
         // whatever locale the process started with. (Narrow texts for the VM
         // use the process's ANSI code page regardless.)

@@ -1,9 +1,11 @@
 // An elevated start trusts nothing that an unelevated process can write. The
 // scenario launcher is built twice: asInvoker (the default) and, once more,
-// requireAdministrator. Wine gives every process a fully elevated token, so
-// the second always makes an elevated start and the first shows that the
+// requireAdministrator; and each is packed by zelt-pack with the other level
+// in its manifest, which is then the level the launcher keeps to. Wine gives
+// every process a fully elevated token, so a launcher whose manifest asks for
+// elevation always makes an elevated start and the others show that the
 // token alone decides nothing. Each source the launcher reads, with its
-// outcome in both builds.
+// outcome in every build.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,16 +24,62 @@ constexpr wchar_t javaSoftJre[] = L"Software\\JavaSoft\\JRE";
 // What a start ends with when it finds no runtime.
 constexpr wchar_t askedForRuntime[] = L"(the dialog)";
 
-enum class Build { AsInvoker, RequireAdministrator };
+enum class Build { AsInvoker, RequireAdministrator, PackedAsInvoker, PackedRequireAdministrator };
 
-const char* nameOf(Build build) { return build == Build::AsInvoker ? "asInvoker" : "requireAdministrator"; }
+constexpr Build allBuilds[] = {Build::AsInvoker, Build::RequireAdministrator, Build::PackedAsInvoker,
+                               Build::PackedRequireAdministrator};
+
+const char* nameOf(Build build) {
+    switch (build) {
+    case Build::AsInvoker: return "asInvoker";
+    case Build::RequireAdministrator: return "requireAdministrator";
+    case Build::PackedAsInvoker: return "requireAdministrator packed as asInvoker";
+    default: return "asInvoker packed as requireAdministrator";
+    }
+}
+
+bool asksForElevation(Build build) { return build == Build::RequireAdministrator || build == Build::PackedRequireAdministrator; }
+
+// The launcher of a packed build, made once a run: the compiled launcher of
+// the other level with its manifest's level rewritten by zelt-pack.
+std::wstring packedLauncher(Build build) {
+    const bool toElevated = build == Build::PackedRequireAdministrator;
+    const std::wstring from = toElevated ? launcherPath() : elevatedLauncher();
+    const std::wstring packed = elevatedLauncher() + (toElevated ? L".packed-elevated.exe" : L".packed-invoker.exe");
+    static bool made[2] = {};
+    if (made[toElevated]) return packed;
+    std::wstring command = L"\"" + packTool() + L"\" \"" + from + L"\" \"" + packed + L"\" --execution-level " +
+                           (toElevated ? L"requireAdministrator" : L"asInvoker");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
+        throw HarnessError("zelt-pack did not start");
+    WaitForSingleObject(process.hProcess, 120000);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (exitCode != 0) throw HarnessError("zelt-pack did not pack " + toUtf8(from));
+    made[toElevated] = true;
+    return packed;
+}
+
+std::wstring launcherOf(Build build) {
+    switch (build) {
+    case Build::AsInvoker: return {};
+    case Build::RequireAdministrator: return elevatedLauncher();
+    default: return packedLauncher(build);
+    }
+}
 
 // One application folder with the launcher of a build, its per-user files
 // under the folder ("APPDATA" points there).
 class ElevationApp {
 public:
     explicit ElevationApp(Build build)
-        : app(L"MyApp.exe", build == Build::AsInvoker ? std::wstring() : elevatedLauncher()) {
+        : app(L"MyApp.exe", launcherOf(build)) {
         app.folder().writeFile(L"app.jar", "PK");
         // As on a real system, APPDATA exists; the launcher makes only the
         // folders below it.
@@ -144,7 +192,7 @@ TEST(ElevatedStart, TakesTheRuntimeOnlyFromWhatAdministratorsCanChange) {
         {"the runtime beside the executable", [](ElevationApp& e, Keys&) { install(e, L"jre"); }, {}, L"jre", L"jre"},
         {"the registry under HKEY_LOCAL_MACHINE", registered, {}, L"registered", L"registered"},
     };
-    for (const Build build : {Build::AsInvoker, Build::RequireAdministrator}) {
+    for (const Build build : allBuilds) {
         for (const SourceCase& c : cases) {
             SCOPED_TRACE(std::string(nameOf(build)) + ": " + c.name);
             ElevationApp e(build);
@@ -155,21 +203,21 @@ TEST(ElevatedStart, TakesTheRuntimeOnlyFromWhatAdministratorsCanChange) {
             for (auto& variable : environment) {
                 if (variable.second.starts_with(L"@")) variable.second = e.app.folder().path(variable.second.substr(1));
             }
-            EXPECT_EQ(e.startedRuntime(e.options(environment)), build == Build::AsInvoker ? c.asInvoker : c.elevated);
+            EXPECT_EQ(e.startedRuntime(e.options(environment)), asksForElevation(build) ? c.elevated : c.asInvoker);
         }
     }
 }
 
 // ZELT_DIAGNOSE names a file that an elevated start would create or overwrite.
 TEST(ElevatedStart, IgnoresZeltDiagnose) {
-    for (const Build build : {Build::AsInvoker, Build::RequireAdministrator}) {
+    for (const Build build : allBuilds) {
         SCOPED_TRACE(nameOf(build));
         ElevationApp e(build);
         e.app.installRuntime(L"jre");
         e.writeIni("");
         const std::wstring report = e.app.folder().path(L"diagnose.txt");
         EXPECT_EQ(e.startedRuntime(e.options({{L"ZELT_DIAGNOSE", report}})), L"jre");
-        EXPECT_EQ(e.app.folder().exists(L"diagnose.txt"), build == Build::AsInvoker);
+        EXPECT_EQ(e.app.folder().exists(L"diagnose.txt"), !asksForElevation(build));
     }
 }
 
@@ -177,7 +225,7 @@ TEST(ElevatedStart, IgnoresZeltDiagnose) {
 // reads it: for an elevated start, in the settings file beside the
 // executable, as for a service.
 TEST(ElevatedStart, RemembersThePickInTheSettingsFileBesideTheExecutable) {
-    for (const Build build : {Build::AsInvoker, Build::RequireAdministrator}) {
+    for (const Build build : allBuilds) {
         SCOPED_TRACE(nameOf(build));
         ElevationApp e(build);
         e.writeIni("");
@@ -192,8 +240,8 @@ TEST(ElevatedStart, RemembersThePickInTheSettingsFileBesideTheExecutable) {
         const std::string line = "JRE Path=" + toUtf8(picked);
         const std::string settings = e.app.folder().readFile(L"MyApp.ini").value_or("");
         const std::string perUser = readBytes(e.perUserFile()).value_or("");
-        EXPECT_EQ(settings.find(line) != std::string::npos, build == Build::RequireAdministrator) << settings;
-        EXPECT_EQ(perUser.find(line) != std::string::npos, build == Build::AsInvoker) << perUser;
+        EXPECT_EQ(settings.find(line) != std::string::npos, asksForElevation(build)) << settings;
+        EXPECT_EQ(perUser.find(line) != std::string::npos, !asksForElevation(build)) << perUser;
         // The next start takes it without asking.
         EXPECT_EQ(e.startedRuntime(e.options()), L"picked");
     }

@@ -47,13 +47,22 @@ std::wstring versionText(const std::vector<char>& record, const wchar_t* name) {
     return static_cast<const wchar_t*>(value);
 }
 
-class ExampleApplication : public ::testing::Test {
+// Every check holds for the exes built from source and for those packed from
+// the release archive's prebuilt launchers.
+enum class ExampleBuild { FromSource, FromArchive };
+
+class ExampleApplication : public ::testing::TestWithParam<ExampleBuild> {
 protected:
-    const std::wstring built = exampleOutputFolder();
+    const std::wstring built = GetParam() == ExampleBuild::FromSource ? exampleOutputFolder() : archiveExampleOutputFolder();
     const std::wstring exe = built + L"Hello64.exe";
 };
 
-TEST_F(ExampleApplication, CarriesTheVersionRecordItWasGiven) {
+INSTANTIATE_TEST_SUITE_P(Builds, ExampleApplication, ::testing::Values(ExampleBuild::FromSource, ExampleBuild::FromArchive),
+                         [](const auto& info) {
+                             return std::string(info.param == ExampleBuild::FromSource ? "FromSource" : "FromArchive");
+                         });
+
+TEST_P(ExampleApplication, CarriesTheVersionRecordItWasGiven) {
     const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), nullptr);
     ASSERT_NE(size, 0u) << toUtf8(exe);
     std::vector<char> record(size);
@@ -81,7 +90,7 @@ TEST_F(ExampleApplication, CarriesTheVersionRecordItWasGiven) {
 }
 
 // Each image of the .ico file is an icon resource of the exe, byte for byte.
-TEST_F(ExampleApplication, CarriesItsOwnIcon) {
+TEST_P(ExampleApplication, CarriesItsOwnIcon) {
     const auto icoFile = readBytes(exampleSourceFolder() + L"hello.ico");
     ASSERT_TRUE(icoFile);
     const ResourceImage image(exe);
@@ -98,7 +107,7 @@ TEST_F(ExampleApplication, CarriesItsOwnIcon) {
 
 // Both exes come from the one call: the x86 one (compiled only, as it cannot
 // run here) and the x64 one, each naming the other as its pair.
-TEST_F(ExampleApplication, IsAPairOfExesThatNameEachOther) {
+TEST_P(ExampleApplication, IsAPairOfExesThatNameEachOther) {
     const struct {
         const wchar_t* exe;
         std::uint32_t machine;
@@ -123,7 +132,7 @@ TEST_F(ExampleApplication, IsAPairOfExesThatNameEachOther) {
 
 // The address its DOWNLOAD_URL gave (examples/hello/CMakeLists.txt) is the
 // runtime-not-found dialog's link.
-TEST_F(ExampleApplication, ItsDialogLinksToTheDownloadAddressItWasGiven) {
+TEST_P(ExampleApplication, ItsDialogLinksToTheDownloadAddressItWasGiven) {
     constexpr int downloadLink = 205;
     AppFolder app(L"Hello64.exe", exe);
     app.copyFile(built + L"Hello64.ini", L"Hello64.ini");
@@ -137,7 +146,7 @@ TEST_F(ExampleApplication, ItsDialogLinksToTheDownloadAddressItWasGiven) {
     EXPECT_EQ(process.waitForExit(), 0xFFFFFFFFu);
 }
 
-TEST_F(ExampleApplication, RunsTheMainClassOfTheJarAppendedToIt) {
+TEST_P(ExampleApplication, RunsTheMainClassOfTheJarAppendedToIt) {
     JavaApp app{L"Hello64.exe", exe};
     app.folder().copyFile(built + L"Hello64.ini", L"Hello64.ini");
     app.installRuntime(L"jre");
@@ -151,7 +160,7 @@ TEST_F(ExampleApplication, RunsTheMainClassOfTheJarAppendedToIt) {
 // Strict zip readers want the end record and its comment to end the file,
 // and Authenticode wants the certificate table there: the comment covers the
 // table, and the jar's offsets count from the file's first byte.
-TEST_F(ExampleApplication, IsSignedWithItsJarEndingTheFileAsStrictReadersWant) {
+TEST_P(ExampleApplication, IsSignedWithItsJarEndingTheFileAsStrictReadersWant) {
     const auto image = readBytes(exe);
     ASSERT_TRUE(image && image->size() > 0x200);
     const std::string& bytes = *image;
@@ -169,8 +178,8 @@ TEST_F(ExampleApplication, IsSignedWithItsJarEndingTheFileAsStrictReadersWant) {
 
 // The same launcher, signed without a jar (scripts/sign), runs the jar
 // beside it.
-TEST_F(ExampleApplication, SignedWithoutItsJarRunsTheJarBesideIt) {
-    const std::wstring signedAlone = built + L"..\\signed-without-jar\\";
+TEST(ExampleLauncher, SignedWithoutItsJarRunsTheJarBesideIt) {
+    const std::wstring signedAlone = exampleOutputFolder() + L"..\\signed-without-jar\\";
     JavaApp app{L"Hello64.exe", signedAlone + L"Hello64.exe"};
     app.folder().copyFile(signedAlone + L"hello.jar", L"hello.jar");
     app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=hello.Main\r\n[Class Path]\r\nClass Path=hello.jar\r\n");

@@ -27,7 +27,9 @@ std::wstring consoleLauncher() { return fromBuild(ZELT_SCENARIO_CONSOLE_LAUNCHER
 std::wstring consoleProbe() { return fromBuild(ZELT_SCENARIO_CONSOLE_PROBE_PATH); }
 std::wstring builtInSettingsLauncher() { return fromBuild(ZELT_SCENARIO_BUILTIN_LAUNCHER_PATH); }
 std::wstring elevatedLauncher() { return fromBuild(ZELT_SCENARIO_ELEVATED_LAUNCHER_PATH); }
+std::wstring packTool() { return fromBuild(ZELT_SCENARIO_PACK_PATH); }
 std::wstring exampleOutputFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_DIR) + L"\\"; }
+std::wstring archiveExampleOutputFolder() { return fromBuild(ZELT_SCENARIO_ARCHIVE_EXAMPLE_DIR) + L"\\"; }
 std::wstring recipesFolder() { return fromBuild(ZELT_SCENARIO_RECIPES_DIR) + L"\\"; }
 std::wstring exampleSourceFolder() { return fromBuild(ZELT_SCENARIO_EXAMPLE_SOURCE_DIR) + L"\\"; }
 

@@ -41,9 +41,13 @@ std::wstring consoleProbe();
 std::wstring builtInSettingsLauncher();
 // The launcher built to ask for elevation (requireAdministrator).
 std::wstring elevatedLauncher();
+// zelt-pack.exe, the packaging tool, cross-built with the launcher.
+std::wstring packTool();
 // The output folder of the example project (examples/hello) and its source
 // folder, both ending with '\\'.
 std::wstring exampleOutputFolder();
+// The same example built from the release archive with find_package(Zelt).
+std::wstring archiveExampleOutputFolder();
 std::wstring exampleSourceFolder();
 // The folder of the user guide's settings files (docs/recipes), ending with '\\'.
 std::wstring recipesFolder();

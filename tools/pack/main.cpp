@@ -1,0 +1,199 @@
+// zelt-pack: an application's executable made from a prebuilt launcher, no
+// compiler needed. Run without arguments for its usage.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/unicode.h"
+#include "pack.h"
+#include "resource_listing.h"
+#include "settings_check.h"
+#include "version_record.h"
+
+namespace {
+
+using namespace zelt::pack;
+
+constexpr int succeeded = 0;
+constexpr int failed = 1;
+constexpr int misused = 2;
+
+constexpr const char* usage =
+    "usage:\n"
+    "  zelt-pack LAUNCHER OUTPUT [option VALUE]...\n"
+    "      writes OUTPUT, the launcher (zelt.exe or zelt64.exe) with the application's resources:\n"
+    "        --icon FILE.ico            the icon\n"
+    "        --version A[.B[.C[.D]]]    the file and product version (missing numbers are zeros)\n"
+    "        --product-name TEXT   --company TEXT   --description TEXT   --copyright TEXT\n"
+    "        --original-name NAME       default: OUTPUT's file name\n"
+    "        --execution-level LEVEL    asInvoker, highestAvailable or requireAdministrator\n"
+    "        --builtin-settings FILE    settings carried inside the exe (UTF-8, or UTF-16 LE with BOM)\n"
+    "        --download-url URL         the runtime-not-found dialog's link (http or https)\n"
+    "        --jar FILE.jar             appended to the exe, for \"Embedded Jar=yes\"\n"
+    "      what is not given stays as the launcher has it\n"
+    "  zelt-pack --list EXE\n"
+    "      prints the resources that packing sets, one a line, for comparing two executables\n";
+
+std::filesystem::path pathOf(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(zelt::fromUtf8(utf8));
+#else
+    return std::filesystem::path(utf8);
+#endif
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream file(pathOf(path), std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return std::nullopt;
+    return bytes;
+}
+
+// Written beside its place first, so that a failure leaves no half file.
+bool writeFile(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path target = pathOf(path);
+    std::filesystem::path partial = target;
+    partial += ".partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file.flush()) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, target, error);
+    if (error) std::filesystem::remove(partial, error);
+    return !error;
+}
+
+int fail(const std::string& problem) {
+    std::fprintf(stderr, "zelt-pack: %s\n", problem.c_str());
+    return failed;
+}
+
+std::u16string utf16(const std::string& utf8) {
+    const std::wstring wide = zelt::fromUtf8(utf8);
+    return std::u16string(wide.begin(), wide.end());
+}
+
+bool isWebAddress(const std::string& url) {
+    const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    return scheme && url.find_first_of("\" \t\r\n") == std::string::npos && url.find('\0') == std::string::npos;
+}
+
+const std::map<std::string, std::u16string> versionStringOptions = {
+    {"--product-name", u"ProductName"}, {"--company", u"CompanyName"},       {"--description", u"FileDescription"},
+    {"--copyright", u"LegalCopyright"}, {"--original-name", u"OriginalFilename"},
+};
+
+int report(const std::vector<SettingsFinding>& findings) {
+    bool anyError = false;
+    for (const auto& f : findings) {
+        const std::string where = f.line > 0 ? f.file + ":" + std::to_string(f.line) : f.file;
+        std::fprintf(stderr, "%s: %s: %s\n", where.c_str(), f.isError ? "error" : "warning", f.text.c_str());
+        anyError = anyError || f.isError;
+    }
+    return anyError ? failed : succeeded;
+}
+
+// What the command line asks for, with the names of the files it read.
+struct PackInputs {
+    PackRequest request;
+    std::string originalName;
+    std::string jarPath;
+    std::string settingsPath;
+};
+
+// Takes one option and its value into `inputs`; the problem, "" when none.
+std::string takeOption(const std::string& option, const std::string& value, PackInputs& inputs) {
+    PackRequest& request = inputs.request;
+    if (option == "--icon" || option == "--builtin-settings" || option == "--jar") {
+        auto bytes = readFile(value);
+        if (!bytes) return value + ": cannot be read";
+        if (option == "--icon") request.icon = std::move(bytes);
+        if (option == "--builtin-settings") {
+            request.builtInSettings = std::move(bytes);
+            inputs.settingsPath = value;
+        }
+        if (option == "--jar") {
+            request.jar = std::move(bytes);
+            inputs.jarPath = value;
+        }
+    } else if (option == "--version") {
+        std::array<std::uint16_t, 4> numbers{};
+        if (!parseVersionNumbers(value, numbers))
+            return "--version is \"" + value + "\"; it must be one to four numbers, each at most 65535";
+        request.version = numbers;
+    } else if (option == "--execution-level") {
+        request.executionLevel = value;
+    } else if (option == "--download-url") {
+        if (!isWebAddress(value)) return "--download-url is \"" + value + "\"; it must be an http or https address";
+        request.downloadUrl = utf16(value);
+    } else if (option == "--original-name") {
+        inputs.originalName = value;
+    } else if (const auto key = versionStringOptions.find(option); key != versionStringOptions.end()) {
+        request.versionStrings.emplace_back(key->second, utf16(value));
+    } else {
+        return option + " is not an option it knows\n" + usage;
+    }
+    return {};
+}
+
+int pack(const std::vector<std::string>& arguments) {
+    const std::string& launcherPath = arguments[0];
+    const std::string& outputPath = arguments[1];
+    PackInputs inputs;
+    const auto fileName = pathOf(outputPath).filename().u8string();
+    inputs.originalName.assign(fileName.begin(), fileName.end());
+    // Options come in pairs: run() has counted them.
+    for (std::size_t i = 2; i + 1 < arguments.size(); i += 2) {
+        if (const std::string problem = takeOption(arguments[i], arguments[i + 1], inputs); !problem.empty()) return fail(problem);
+    }
+    PackRequest& request = inputs.request;
+    request.versionStrings.emplace_back(u"OriginalFilename", utf16(inputs.originalName));
+    request.versionStrings.emplace_back(u"InternalName", utf16(inputs.originalName));
+    if (request.builtInSettings) {
+        if (report(checkSettings(*request.builtInSettings, inputs.jarPath, inputs.settingsPath)) != succeeded) return failed;
+    }
+    const auto launcher = readFile(launcherPath);
+    if (!launcher) return fail(launcherPath + ": cannot be read");
+    const auto packed = packLauncher(*launcher, request);
+    if (!packed.ok()) return fail(outputPath + " was not written: " + packed.problem);
+    if (!writeFile(outputPath, packed.value)) return fail(outputPath + ": cannot be written");
+    return succeeded;
+}
+
+int list(const std::string& path) {
+    const auto image = readFile(path);
+    if (!image) return fail(path + ": cannot be read");
+    const auto listing = resourceListing(*image);
+    if (!listing.ok()) return fail(path + ": " + listing.problem);
+    std::fwrite(listing.value.data(), 1, listing.value.size(), stdout);
+    return succeeded;
+}
+
+int run(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 2 && arguments[0] == "--list") return list(arguments[1]);
+    if (arguments.size() < 2 || arguments[0].rfind("--", 0) == 0 || arguments.size() % 2 != 0) {
+        std::fputs(usage, stderr);
+        return misused;
+    }
+    return pack(arguments);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(zelt::toUtf8(argv[i]));
+    return run(arguments);
+}
+#else
+int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

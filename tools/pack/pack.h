@@ -1,0 +1,40 @@
+#pragma once
+// An application's executable made from a prebuilt launcher: its resources
+// replaced as the application asks, a jar appended when given.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "outcome.h"
+
+namespace zelt::pack {
+
+using exejar::Outcome;
+
+inline constexpr std::uint32_t iconGroupId = 1;            // IDI_ZELT
+inline constexpr std::uint32_t settingsType = 256;         // RT_ZELT_SETTINGS
+inline constexpr std::uint32_t settingsId = 1;             // IDR_BUILTIN_SETTINGS
+inline constexpr std::uint32_t runtimeNotFoundDialog = 201;
+inline constexpr std::uint32_t downloadLinkControl = 205;
+inline constexpr std::uint32_t manifestId = 1;
+inline constexpr std::uint32_t versionId = 1;
+inline constexpr std::array<std::string_view, 3> executionLevels = {"asInvoker", "highestAvailable", "requireAdministrator"};
+
+// What the application changes; anything left out stays as the launcher has it.
+struct PackRequest {
+    std::optional<std::string> icon;  // the .ico file's bytes
+    std::optional<std::array<std::uint16_t, 4>> version;
+    std::vector<std::pair<std::u16string, std::u16string>> versionStrings;  // "CompanyName", ...
+    std::optional<std::string> executionLevel;
+    std::optional<std::string> builtInSettings;  // the bytes, UTF-8 or UTF-16 LE with its BOM
+    std::optional<std::u16string> downloadUrl;
+    std::optional<std::string> jar;
+};
+
+Outcome<std::string> packLauncher(std::string_view launcher, const PackRequest& request);
+
+}  // namespace zelt::pack

@@ -1,0 +1,15 @@
+#pragma once
+// The resources that an application's build sets, as text, one fact a line,
+// so that two executables' can be compared: the icon group and its images,
+// the version record, the manifest, the string table, the download address
+// and the built-in settings.
+#include <string>
+#include <string_view>
+
+#include "outcome.h"
+
+namespace zelt::pack {
+
+exejar::Outcome<std::string> resourceListing(std::string_view image);
+
+}  // namespace zelt::pack
