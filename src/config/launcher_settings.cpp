@@ -6,6 +6,7 @@
 #include "config/setting_sections.h"
 #include "config/switch_keys.h"
 #include "win/directory_search.h"
+#include "win/environment.h"
 
 namespace zelt {
 namespace {
@@ -50,8 +51,10 @@ bool readLauncherSettings(const LayeredSettings& store, const std::wstring& exec
     applyVmProvider(store.getString(runtimeSection, L"VM Provider"), settings.vendors);
     settings.classicRegistrySearch = readSwitch(store, registrySearchSwitch);
 
+    settings.mainJar = besideExecutable(expandedEnvironment(store.getString(runtimeSection, L"Main Jar")), executable);
+    if (settings.mainJar.empty() && readSwitch(store, embeddedJarSwitch)) settings.mainJar = executable;
     const std::wstring mainClass = store.getString(runtimeSection, L"Main Class");
-    if (mainClass.empty()) return false;
+    if (mainClass.empty() && settings.mainJar.empty()) return false;
     settings.mainClass = replacedAll(mainClass, L'.', L'/');
 
     settings.failureCheck = readSwitch(store, failureCheckSwitch);

@@ -3,6 +3,7 @@
 #include "base/command_line.h"
 #include "core/launcher_app.h"
 #include "jvm/environment.h"
+#include "jvm/main_jar.h"
 #include "resource_ids.h"
 #include "win/string_table.h"
 #include "win/unique_handle.h"
@@ -20,8 +21,9 @@ int LauncherApp::hostingRun() {
     std::vector<std::string> environmentOptions = prepareEnvironment(runtime_.jvmLibraryPath, settings_, executable_);
     if (wantsSplash(arguments_)) splash_.start(settingsStore_->file(), runtime_.jvmLibraryPath, report_);
     if (!jvmLibrary_.load(runtime_.jvmLibraryPath, report_, errors_)) return -1;
-    std::optional<VmOptions> options =
-        assembleVmOptions(std::move(environmentOptions), *settingsStore_, executable_, report_, errors_);
+    if (!readMainClassFromJar(settings_, report_, errors_)) return -1;
+    std::optional<VmOptions> options = assembleVmOptions(std::move(environmentOptions), *settingsStore_, executable_,
+                                                         settings_.mainJar, report_, errors_);
     if (!options) return -1;
     vmOptions_ = std::move(*options);
     arguments_.insert(arguments_.end(), vmOptions_.extraArguments.begin(), vmOptions_.extraArguments.end());

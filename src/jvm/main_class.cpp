@@ -31,7 +31,13 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     jmethodID main = findMainMethod(found.get());
     if (main == nullptr) return false;
 
-    const auto checked = makeLocalRef(env_, loadMainClassWithSupportClass(settings.mainClass));
+    // The support class in jar mode reads the manifest itself and puts its
+    // Add-Opens, Add-Exports, Enable-Native-Access and Launcher-Agent-Class
+    // in effect, as for java -jar.
+    const auto checked = makeLocalRef(
+        env_, settings.mainClassFromJar ? loadMainClassWithSupportClass(SupportMode::Jar, settings.mainJar)
+                                        : loadMainClassWithSupportClass(SupportMode::Class,
+                                                                        replacedAll(settings.mainClass, L'/', L'.')));
     if (checked) {
         main = findMainMethod(checked.get());
         if (main == nullptr) return false;
@@ -55,7 +61,7 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     return true;
 }
 
-jclass VmSession::loadMainClassWithSupportClass(const std::wstring& mainClass) {
+jclass VmSession::loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what) {
     const JvmFindClassFromBootLoaderProc findClassFromBootLoader = library_->findClassFromBootLoader();
     if (findClassFromBootLoader == nullptr) return nullptr;
     // Nothing that fails here is the user's concern: the class is known to
@@ -70,12 +76,11 @@ jclass VmSession::loadMainClassWithSupportClass(const std::wstring& mainClass) {
     const jmethodID checkAndLoadMain = (*env_)->GetStaticMethodID(env_, support.get(), "checkAndLoadMain",
                                                                   "(ZILjava/lang/String;)Ljava/lang/Class;");
     if (checkAndLoadMain == nullptr) return clearPending();
-    const auto name = makeLocalRef(env_, toJavaString(replacedAll(mainClass, L'/', L'.'), env_));
+    const auto name = makeLocalRef(env_, toJavaString(what, env_));
     if (!name) return clearPending();
-    // Mode 1: the main class is given by its name; JNI_TRUE: problems are
-    // printed to standard error by the runtime itself.
-    const auto loaded = static_cast<jclass>(
-        (*env_)->CallStaticObjectMethod(env_, support.get(), checkAndLoadMain, JNI_TRUE, jint{1}, name.get()));
+    // JNI_TRUE: problems are printed to standard error by the runtime itself.
+    const auto loaded = static_cast<jclass>((*env_)->CallStaticObjectMethod(
+        env_, support.get(), checkAndLoadMain, JNI_TRUE, static_cast<jint>(mode), name.get()));
     return loaded != nullptr ? loaded : clearPending();
 }
 

@@ -35,10 +35,10 @@ void addVmParameter(std::wstring option, TextList& options, std::size_t& stackSi
 }  // namespace
 
 std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, const LayeredSettings& settings,
-                                           const std::wstring& executable, StartupReport& report,
-                                           const ErrorBox& errors) {
+                                           const std::wstring& executable, const std::wstring& mainJar,
+                                           StartupReport& report, const ErrorBox& errors) {
     const auto timer = report.phase(L"assembling the VM options");
-    const std::wstring classPath = assembleClassPath(settings, executable);
+    const std::wstring classPath = assembleClassPath(settings, executable, mainJar);
     if (classPath.empty()) {
         errors.show(loadStringTableText(IDS_NO_CLASS_PATH));
         return std::nullopt;

@@ -26,11 +26,11 @@ struct VmOptions {
 };
 
 // The options start with `leading` (made before, such as the library path),
-// then the class path, then "Virtual Machine Parameters" one by one, each
+// then the class path (the main jar first), then "Virtual Machine Parameters" one by one, each
 // with its memory rules applied and its environment references expanded.
 // Nothing, after the user is told, when the class path has no entry.
 std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, const LayeredSettings& settings,
-                                           const std::wstring& executable, StartupReport& report,
-                                           const ErrorBox& errors);
+                                           const std::wstring& executable, const std::wstring& mainJar,
+                                           StartupReport& report, const ErrorBox& errors);
 
 }  // namespace zelt

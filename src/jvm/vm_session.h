@@ -58,7 +58,10 @@ public:
 
 private:
     bool callMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks);
-    jclass loadMainClassWithSupportClass(const std::wstring& mainClass);
+    // How the support class is told what to start: java's launch modes.
+    enum class SupportMode : jint { Class = 1, Jar = 2, Module = 3 };
+    // `what`: the dotted class name, the jar's path or module[/class].
+    jclass loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what);
     jclass loadMainClassPlainly(const std::wstring& mainClass);
     // The static main method; null after its message.
     jmethodID findMainMethod(jclass mainClass);
