@@ -2,6 +2,7 @@
 // until the Java program ends.
 #include "base/command_line.h"
 #include "core/launcher_app.h"
+#include "jre/runtime_feature.h"
 #include "jvm/environment.h"
 #include "jvm/main_jar.h"
 #include "resource_ids.h"
@@ -18,6 +19,8 @@ constexpr int uncaughtExceptionExit = 1;
 }  // namespace
 
 int LauncherApp::hostingRun() {
+    runtime_.feature = runtimeFeature(runtime_.jvmLibraryPath);
+    report_.note([&] { return L"runtime generation: " + (runtime_.feature != 0 ? std::to_wstring(runtime_.feature) : std::wstring(L"unknown (no release file)")); });
     std::vector<std::string> environmentOptions = prepareEnvironment(runtime_.jvmLibraryPath, settings_, executable_);
     if (wantsSplash(arguments_)) splash_.start(settingsStore_->file(), runtime_.jvmLibraryPath, report_);
     if (!jvmLibrary_.load(runtime_.jvmLibraryPath, report_, errors_)) return -1;
@@ -80,7 +83,9 @@ int LauncherApp::jvmThreadBody() {
         .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
         .threw = [this] { splash_.closeWindow(); },
     };
-    if (!vm_.invokeMain(settings_, arguments_, hooks)) return 1;
+    const MainMethodRules rules = mainMethodRules(runtime_.feature, jvmLibrary_.findClassFromBootLoader() != nullptr,
+                                                  vmOptions_.options);
+    if (!vm_.invokeMain(settings_, arguments_, rules, hooks)) return 1;
     // A service's VM goes with its main thread, so that the service's stop
     // waits for the Java program here rather than in the shutdown.
     if (settings_.isService) destroyVm();

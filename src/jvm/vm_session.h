@@ -4,6 +4,7 @@
 // it from threads of their own (the hooks of invokeMain), and the shutdown
 // destroys it on whichever thread ends the launch.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "config/launcher_settings.h"
 #include "jvm/jni_api.h"
 #include "jvm/jvm_library.h"
+#include "jvm/main_method_rules.h"
 #include "jvm/output_files.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"
@@ -47,7 +49,9 @@ public:
     // Finds the main class, calls its main method with the arguments and
     // detaches the thread. True when main was called (whatever it threw) and
     // the thread detached; false after the user was told what failed.
-    bool invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks);
+    // The main methods accepted are those of the runtime's support class.
+    bool invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
+                    const MainHooks& hooks);
     // main ended with an exception that did not stop the program: the
     // process then ends with 1, as a failure.
     bool mainThrew() const { return mainThrew_; }
@@ -57,14 +61,41 @@ public:
     bool destroy();
 
 private:
-    bool callMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks);
+    // The main method found and how it is called.
+    struct MainEntry {
+        MainForm form = MainForm::StaticWithArguments;
+        jmethodID method = nullptr;
+        // A JavaFX application: the support class substitutes its helper.
+        bool fxHelper = false;
+    };
+
+    bool callMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
+                  const MainHooks& hooks);
     // How the support class is told what to start: java's launch modes.
     enum class SupportMode : jint { Class = 1, Jar = 2, Module = 3 };
     // `what`: the dotted class name, the jar's path or module[/class].
     jclass loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what);
     jclass loadMainClassPlainly(const std::wstring& mainClass);
-    // The static main method; null after its message.
-    jmethodID findMainMethod(jclass mainClass);
+    // The main method the rules accept; nothing after its message.
+    std::optional<MainEntry> findMainEntry(jclass mainClass, const MainMethodRules& rules);
+    jmethodID findMainOfForm(jclass mainClass, MainForm form);
+    bool extendsFxApplication(jclass mainClass);
+    // The main method of the class the support class returned (`loaded`,
+    // which is its FX helper rather than `found` for a JavaFX application);
+    // nothing after its message.
+    std::optional<MainEntry> supportedMainEntry(jclass found, jclass loaded, const MainEntry& precheck,
+                                                const MainMethodRules& rules);
+    // The form the support class found, from its isStaticMain and noArgMain.
+    std::optional<MainForm> formOfSupportClass();
+    // False when an instance main's object cannot be made for want of a
+    // constructor; an exception main threw is left pending.
+    bool callMainMethod(jclass mainClass, const MainEntry& entry, jobjectArray arguments);
+    // Clears what a failed step left pending, before the next JNI call.
+    template <typename Result>
+    Result clearPending() {
+        if ((*env_)->ExceptionCheck(env_)) (*env_)->ExceptionClear(env_);
+        return Result{};
+    }
     void handleUncaughtException(bool showDialog);
 
     StartupReport& report_;

@@ -57,6 +57,7 @@ void takeOption(VmState& state, int index, const JavaVMOption& option)
     reportFlag(key + ".extraInfo", option.extraInfo != nullptr);
     if (text == "exit") state.exitHook = reinterpret_cast<JniExitHook>(option.extraInfo);
     if (text == "abort") state.abortHook = reinterpret_cast<JniAbortHook>(option.extraInfo);
+    if (text == "--enable-preview") state.preview = true;
     if (startsWith(text, "-D")) {
         std::string_view definition = text.substr(2);
         std::size_t equals = definition.find('=');

@@ -23,6 +23,7 @@ struct VmState {
     JniExitHook exitHook = nullptr;
     JniAbortHook abortHook = nullptr;
     bool classPathSet = false;  // -Djava.class.path= with a value
+    bool preview = false;       // --enable-preview
     std::map<std::string, std::string, std::less<>> properties;  // from -D options
     DWORD createThreadId = 0;
     Object* out = nullptr;  // System.out; null: the process's standard output
