@@ -2,6 +2,7 @@
 
 #include "base/path.h"
 #include "config/layered_settings.h"
+#include "config/main_module.h"
 #include "config/per_user_settings_path.h"
 #include "config/setting_sections.h"
 #include "config/switch_keys.h"
@@ -55,7 +56,12 @@ bool readLauncherSettings(const LayeredSettings& store, const std::wstring& exec
     if (settings.mainJar.empty() && readSwitch(store, embeddedJarSwitch)) settings.mainJar = executable;
     const std::wstring mainClass = store.getString(runtimeSection, L"Main Class");
     if (mainClass.empty() && settings.mainJar.empty()) return false;
-    settings.mainClass = replacedAll(mainClass, L'.', L'/');
+    if (const std::optional<MainModule> module = mainModuleOf(mainClass)) {
+        settings.mainModule = module->module;
+        settings.mainClass = replacedAll(module->mainClass, L'.', L'/');
+    } else {
+        settings.mainClass = replacedAll(mainClass, L'.', L'/');
+    }
 
     settings.failureCheck = readSwitch(store, failureCheckSwitch);
     settings.overrideWorkingDir = readSwitch(store, overrideWorkingDirSwitch);

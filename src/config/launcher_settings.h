@@ -20,6 +20,10 @@ struct LauncherSettings {
     std::wstring mainJar;
     // The main class came from the main jar's manifest.
     bool mainClassFromJar = false;
+    // "Main Class" named a module ("module/pkg.Class", or "module/" for the
+    // main class of its descriptor): the program starts as with java
+    // --module, and mainClass is empty for a module alone.
+    std::wstring mainModule;
     JavaVersionRange versionRange;
     bool isService = false;
     RuntimeSourceFlags sources;

@@ -4,8 +4,10 @@
 #include "core/launcher_app.h"
 #include "jre/runtime_feature.h"
 #include "jvm/environment.h"
+#include "jvm/java_options.h"
 #include "jvm/main_jar.h"
 #include "resource_ids.h"
+#include "win/environment.h"
 #include "win/string_table.h"
 #include "win/unique_handle.h"
 
@@ -25,8 +27,9 @@ int LauncherApp::hostingRun() {
     if (wantsSplash(arguments_)) splash_.start(settingsStore_->file(), runtime_.jvmLibraryPath, report_);
     if (!jvmLibrary_.load(runtime_.jvmLibraryPath, report_, errors_)) return -1;
     if (!readMainClassFromJar(settings_, report_, errors_)) return -1;
-    std::optional<VmOptions> options = assembleVmOptions(std::move(environmentOptions), *settingsStore_, executable_,
-                                                         settings_.mainJar, report_, errors_);
+    const JavaCommandOptions command{settings_.mainJar, settings_.mainModule, jdkJavaOptions()};
+    std::optional<VmOptions> options =
+        assembleVmOptions(std::move(environmentOptions), *settingsStore_, executable_, command, report_, errors_);
     if (!options) return -1;
     vmOptions_ = std::move(*options);
     arguments_.insert(arguments_.end(), vmOptions_.extraArguments.begin(), vmOptions_.extraArguments.end());
@@ -38,6 +41,22 @@ int LauncherApp::hostingRun() {
         return -1;
     }
     return vm_.mainThrew() ? uncaughtExceptionExit : 0;
+}
+
+TextList LauncherApp::jdkJavaOptions() {
+    // java reads the variable from Java 9 on.
+    constexpr int firstReader = 9;
+    if (runtime_.feature < firstReader) return {};
+    const std::optional<std::wstring> value = environmentVariable(L"JDK_JAVA_OPTIONS");
+    if (!value || value->empty()) return {};
+    // Anyone can set it for an unelevated process that then asks for
+    // elevation: it must not decide what runs with the elevated rights.
+    if (elevatedStart_) {
+        report_.note([] { return std::wstring(L"JDK_JAVA_OPTIONS: ignored in an elevated start"); });
+        return {};
+    }
+    report_.note([&] { return L"JDK_JAVA_OPTIONS: " + *value; });
+    return splitJdkJavaOptions(*value);
 }
 
 int LauncherApp::runJvmThread(bool stackSizeAskedFor) {

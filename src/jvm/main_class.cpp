@@ -27,19 +27,27 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     // The class is looked up plainly first. A runtime's support class reports
     // a missing class or main method on a standard error that a GUI process
     // does not have and then ends the VM with System.exit(1): the user would
-    // see nothing at all.
-    const auto found = makeLocalRef(env_, loadMainClassPlainly(settings.mainClass));
-    if (!found) return false;
-    const std::optional<MainEntry> precheck = findMainEntry(found.get(), rules);
-    if (!precheck) return false;
+    // see nothing at all. A module alone names its main class only in its
+    // descriptor, which the support class reads.
+    const bool moduleAlone = !settings.mainModule.empty() && settings.mainClass.empty();
+    const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(settings.mainClass));
+    if (!moduleAlone && !found) return false;
+    std::optional<MainEntry> precheck;
+    if (!moduleAlone) {
+        precheck = findMainEntry(found.get(), rules);
+        if (!precheck) return false;
+    }
 
-    // The support class in jar mode reads the manifest itself and puts its
-    // Add-Opens, Add-Exports, Enable-Native-Access and Launcher-Agent-Class
-    // in effect, as for java -jar.
-    const auto checked = makeLocalRef(
-        env_, settings.mainClassFromJar ? loadMainClassWithSupportClass(SupportMode::Jar, settings.mainJar)
-                                        : loadMainClassWithSupportClass(SupportMode::Class,
-                                                                        replacedAll(settings.mainClass, L'/', L'.')));
+    const SupportRequest request = supportRequest(settings);
+    const auto checked = makeLocalRef(env_, loadMainClassWithSupportClass(request.mode, request.what));
+    if (moduleAlone) {
+        if (!checked) {
+            errors_.showFormatted(IDS_MAIN_CLASS_NOT_FOUND, {request.what});
+            return false;
+        }
+        precheck = findMainEntry(checked.get(), rules);
+        if (!precheck) return false;
+    }
     MainEntry entry = *precheck;
     if (!checked && entry.fxHelper) {
         // Only the support class can start an application without main.
@@ -49,7 +57,8 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     if (checked) {
         // For a JavaFX application it is the support class's FX helper,
         // whose own static main starts the application.
-        const std::optional<MainEntry> supported = supportedMainEntry(found.get(), checked.get(), *precheck, rules);
+        const std::optional<MainEntry> supported =
+            supportedMainEntry(moduleAlone ? checked.get() : found.get(), checked.get(), *precheck, rules);
         if (!supported) return false;
         entry = *supported;
     }
@@ -70,6 +79,17 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
         handleUncaughtException(settings.failureCheck);
     }
     return true;
+}
+
+VmSession::SupportRequest VmSession::supportRequest(const LauncherSettings& settings) {
+    // In jar mode the support class reads the manifest itself and puts its
+    // Add-Opens, Add-Exports, Enable-Native-Access and Launcher-Agent-Class
+    // in effect, as for java -jar; in module mode it loads the class from
+    // the module, as for java --module.
+    if (settings.mainClassFromJar) return {SupportMode::Jar, settings.mainJar};
+    const std::wstring dotted = replacedAll(settings.mainClass, L'/', L'.');
+    if (settings.mainModule.empty()) return {SupportMode::Class, dotted};
+    return {SupportMode::Module, dotted.empty() ? settings.mainModule : settings.mainModule + L"/" + dotted};
 }
 
 jclass VmSession::loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what) {

@@ -53,7 +53,7 @@ bool showManifestFailure(const std::wstring& jar, const JarManifest& manifest, c
 }  // namespace
 
 bool readMainClassFromJar(LauncherSettings& settings, StartupReport& report, const ErrorBox& errors) {
-    if (!settings.mainClass.empty() || settings.mainJar.empty()) return true;
+    if (!settings.mainClass.empty() || !settings.mainModule.empty() || settings.mainJar.empty()) return true;
     const auto timer = report.phase(L"reading the main jar's manifest");
     const std::wstring& jar = settings.mainJar;
     FileBytes bytes;

@@ -14,6 +14,7 @@
 #include "jvm/jvm_library.h"
 #include "jvm/main_method_rules.h"
 #include "jvm/output_files.h"
+#include "jvm/vm_output.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"
 
@@ -36,14 +37,16 @@ public:
     VmSession& operator=(const VmSession&) = delete;
 
     // Creates the VM with the options and the launcher's exit and abort
-    // hooks, noting the outcome in the report; the library must outlive the
-    // session. False when the VM was not created: showCreationFailure then
-    // tells the user why.
+    // hooks, noting the outcome and what the VM wrote meanwhile in the
+    // report; the library must outlive the session. False when the VM was
+    // not created: showCreationFailure then tells the user why, in the VM's
+    // words too.
     bool create(const JvmLibrary& library, std::vector<std::string>& options);
     void showCreationFailure() const;
 
     // Sends the Java program's standard streams to the output files, before
-    // the main class is looked up; the files keep their expanded names.
+    // the main class is looked up; the files keep their expanded names. The
+    // VM's own output follows its standard error.
     void redirectStreams(OutputFiles& files);
 
     // Finds the main class, calls its main method with the arguments and
@@ -73,7 +76,11 @@ private:
                   const MainHooks& hooks);
     // How the support class is told what to start: java's launch modes.
     enum class SupportMode : jint { Class = 1, Jar = 2, Module = 3 };
-    // `what`: the dotted class name, the jar's path or module[/class].
+    struct SupportRequest {
+        SupportMode mode;
+        std::wstring what;  // the dotted class name, the jar's path or module[/class]
+    };
+    static SupportRequest supportRequest(const LauncherSettings& settings);
     jclass loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what);
     jclass loadMainClassPlainly(const std::wstring& mainClass);
     // The main method the rules accept; nothing after its message.
@@ -104,6 +111,7 @@ private:
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;
     jint creation_ = JNI_OK;
+    VmOutput output_;
     bool mainThrew_ = false;
 };
 

@@ -4,6 +4,9 @@
 // the launcher's message rather than the support class's silent exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "harness.h"
 #include "jar_file.h"
 #include "java_app.h"
@@ -198,6 +201,96 @@ TEST_F(JavaProgramsTest, AJarThatNamesNoMainClassIsNamedInTheMessage) {
         EXPECT_EQ(exitCode, failedLaunch);
         EXPECT_FALSE(app.report().has("create.result")) << "no VM for a jar that cannot start";
     }
+}
+
+std::vector<std::string> optionTexts(const JavaRun& run) {
+    std::vector<std::string> texts;
+    for (const auto& option : run.report.options()) texts.push_back(option.text);
+    return texts;
+}
+
+TEST_F(JavaProgramsTest, AModuleStartsAsJavaDashDashModuleStartsIt) {
+    playGeneration(17);
+    const struct {
+        const char* mainClass;
+        const char* parameters;
+        const char* what;       // what the support class is given
+        const char* started;
+    } cases[] = {
+        {"my.app/zelt.test.Report", "", "my.app/zelt.test.Report", "zelt/test/Report"},
+        // The main class of the module's descriptor.
+        {"my.app/", "-Dzelt.test.moduleMainClass=zelt.test.ReportOnly", "my.app", "zelt/test/ReportOnly"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainClass);
+        app.folder().writeIni(ini(c.mainClass, std::string("-p mods ") + c.parameters));
+        const JavaRun run = app.run({.arguments = L"one"});
+        ASSERT_EQ(run.exitCode, 0u);
+        const std::vector<std::string> options = optionTexts(run);
+        EXPECT_NE(std::find(options.begin(), options.end(), "--module-path=mods"), options.end());
+        EXPECT_NE(std::find(options.begin(), options.end(), "-Djdk.module.main=my.app"), options.end());
+        EXPECT_EQ(run.report.number("helper.mode"), 3);
+        EXPECT_EQ(run.report.units("helper.name"), u16(std::wstring(c.what, c.what + std::strlen(c.what))));
+        EXPECT_EQ(run.report.value("main.class"), c.started);
+        EXPECT_EQ(run.report.arguments(), std::vector<std::u16string>{u"one"});
+    }
+}
+
+TEST_F(JavaProgramsTest, TwoWordModuleOptionsReachTheVmAsOneWord) {
+    app.folder().writeIni(ini("zelt.test.Report", "-Xmx64m --add-opens java.base/java.lang=ALL-UNNAMED "
+                                                  "--module-path \"C:\\My Mods\" --add-modules=java.sql -Dx=1"));
+    const JavaRun run = app.run();
+    ASSERT_EQ(run.exitCode, 0u);
+    const std::vector<std::string> options = optionTexts(run);
+    ASSERT_GE(options.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(options.begin() + 1, options.begin() + 6),
+              (std::vector<std::string>{"-Xmx64m", "--add-opens=java.base/java.lang=ALL-UNNAMED",
+                                        "--module-path=C:\\My Mods", "--add-modules=java.sql", "-Dx=1"}));
+
+    app.folder().writeIni(ini("zelt.test.Report", "-Xmx64m --add-modules"));
+    DeleteFileW(app.reportPath().c_str());
+    std::optional<std::uint32_t> exitCode;
+    EXPECT_EQ(messageOfLaunch(exitCode), L"The option --add-modules in Virtual Machine Parameters needs a value after it.\n");
+    EXPECT_EQ(exitCode, failedLaunch);
+    EXPECT_FALSE(app.report().has("create.result"));
+}
+
+TEST_F(JavaProgramsTest, JdkJavaOptionsComeBeforeTheSettingsOnJava9AndLater) {
+    app.folder().writeIni(ini("zelt.test.Report", "-Dfrom.settings=1"));
+    const LaunchOptions withVariable{
+        .setEnvironment = {{L"JDK_JAVA_OPTIONS", L"-Dfrom.env=\"two words\" --add-modules java.sql"}}};
+    const std::string classPath = "-Djava.class.path=" + toUtf8(app.folder().path(L"app.jar")) + ";";
+    const struct {
+        int generation;
+        std::vector<std::string> options;  // before the hooks
+    } cases[] = {
+        {8, {classPath, "-Dfrom.settings=1"}},
+        {0, {classPath, "-Dfrom.settings=1"}},
+        {11, {classPath, "-Dfrom.env=two words", "--add-modules=java.sql", "-Dfrom.settings=1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generation);
+        app.folder().writeFile(L"rt\\release", "");
+        playGeneration(c.generation);
+        const JavaRun run = app.run(withVariable);
+        ASSERT_EQ(run.exitCode, 0u);
+        std::vector<std::string> options = optionTexts(run);
+        options.resize(options.size() - 3);  // vfprintf, abort, exit
+        EXPECT_EQ(options, c.options);
+    }
+}
+
+TEST(JdkJavaOptionsElevated, AnElevatedStartIgnoresTheVariable) {
+    JavaApp app(L"MyApp.exe", elevatedLauncher());
+    app.installRuntime(L"rt");
+    app.folder().writeFile(L"app.jar", "PK");
+    app.folder().writeFile(L"rt\\release", "JAVA_VERSION=\"17.0.2\"\n");
+    app.folder().writeIni(ini("zelt.test.Report", "-Dfrom.settings=1"));
+    const JavaRun run = app.run({.setEnvironment = {{L"JDK_JAVA_OPTIONS", L"-Dfrom.env=1"}}});
+    ASSERT_EQ(run.exitCode, 0u);
+    const std::vector<std::string> options = optionTexts(run);
+    EXPECT_EQ(std::find(options.begin(), options.end(), "-Dfrom.env=1"), options.end());
+    EXPECT_NE(std::find(options.begin(), options.end(), "-Dfrom.settings=1"), options.end());
 }
 
 }  // namespace

@@ -93,6 +93,24 @@ std::string jarMainClass(const std::u16string& jar)
     return mainClass;
 }
 
+// The module mode of java --module: "module/class", or the module alone,
+// whose descriptor names the main class (-Dzelt.test.moduleMainClass stands
+// in for the descriptor's ModuleMainClass attribute).
+std::string moduleMainClass(const std::string& what)
+{
+    const std::size_t slash = what.find('/');
+    const std::string module = what.substr(0, slash);
+    reportBytes("helper.module", module);
+    const std::string* root = property("jdk.module.main");
+    if (root == nullptr || *root != module) abortLaunch("Module " + module + " not found");
+    if (slash != std::string::npos) return what.substr(slash + 1);
+    const std::string* described = property("zelt.test.moduleMainClass");
+    if (described == nullptr) {
+        abortLaunch("Module " + module + " does not have a ModuleMainClass attribute, use -m <module>/<main-class>");
+    }
+    return *described;
+}
+
 bool hasOwnConstructor(const ClassInfo* cls)
 {
     for (const Method& method : cls->methods) {
@@ -165,6 +183,7 @@ jvalue generationalCheckAndLoadMain(Invocation& call)
     switch (call.args[1].i) {
     case 1: dotted = toModifiedUtf8(what->chars); break;
     case 2: dotted = jarMainClass(what->chars); break;
+    case 3: dotted = moduleMainClass(toModifiedUtf8(what->chars)); break;
     default: abortLaunch("launch mode " + std::to_string(call.args[1].i) + " is not modelled");
     }
     std::string slashed;
