@@ -54,15 +54,27 @@ jint JNICALL VmOutput::hook(FILE*, const char* format, va_list arguments) {
     return static_cast<jint>(text.size());
 }
 
-void VmOutput::passOn(const std::wstring& errorFile) {
-    if (!errorFile.empty()) {
+void VmOutput::passOn(const std::wstring& errorFile, bool appendError) {
+    // Only a file that the program's own stream appends to can take a second
+    // writer: a stream that replaced the file writes from its own position
+    // and would overwrite what the VM wrote.
+    if (!errorFile.empty() && appendError) {
         // Shared with the Java program's own stream to the same file; each
         // write goes to the file's end.
         errorFile_ = UniqueHandle(CreateFileW(errorFile.c_str(), FILE_APPEND_DATA,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     }
+    // What the VM said while it started (warnings, since it did start) goes
+    // first, where it would have gone had there been somewhere to go.
+    std::string said;
+    for (const std::string& line : log_.lines()) said += line + "\r\n";
+    writeAll(target(), said);
     passing_.store(true);
+}
+
+HANDLE VmOutput::target() const {
+    return errorFile_ ? errorFile_.get() : GetStdHandle(STD_ERROR_HANDLE);
 }
 
 void VmOutput::take(std::string_view text) {
@@ -70,7 +82,7 @@ void VmOutput::take(std::string_view text) {
         log_.add(text);
         return;
     }
-    writeAll(errorFile_ ? errorFile_.get() : GetStdHandle(STD_ERROR_HANDLE), text);
+    writeAll(target(), text);
 }
 
 }  // namespace zelt

@@ -1,8 +1,10 @@
 #pragma once
 // The VM's own output (its vfprintf hook): collected while the VM is being
 // created, so that a refusal to start can show the VM's reasons, and passed
-// on unchanged afterwards, to the "Error File" when there is one, otherwise
-// to standard error.
+// on unchanged afterwards, to the "Error File" when the program appends to
+// it, otherwise to standard error.
+#include <windows.h>
+
 #include <atomic>
 #include <string>
 #include <string_view>
@@ -25,14 +27,16 @@ public:
     // The function the VM is given as its "vfprintf" option.
     static jint JNICALL hook(FILE* stream, const char* format, va_list arguments);
 
-    // The VM exists: what it writes from now on goes on to errorFile (empty:
-    // standard error).
-    void passOn(const std::wstring& errorFile);
+    // The VM exists: what it wrote while it started and what it writes from
+    // now on go on to errorFile when the program's standard error appends
+    // to it, otherwise to the process's standard error.
+    void passOn(const std::wstring& errorFile, bool appendError);
 
     const VmOutputLog& log() const { return log_; }
 
 private:
     void take(std::string_view text);
+    HANDLE target() const;
 
     VmOutputLog log_;
     std::atomic<bool> passing_{false};

@@ -89,7 +89,7 @@ void VmSession::showCreationFailure() const {
 
 void VmSession::redirectStreams(OutputFiles& files) {
     StreamRedirection(env_).redirect(files.outputFile, files.appendOutput, files.errorFile, files.appendError);
-    output_.passOn(files.errorFile);
+    output_.passOn(files.errorFile, files.appendError);
 }
 
 bool VmSession::destroy() {

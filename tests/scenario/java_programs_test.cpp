@@ -280,6 +280,19 @@ TEST_F(JavaProgramsTest, JdkJavaOptionsComeBeforeTheSettingsOnJava9AndLater) {
     }
 }
 
+// An error file the program appends to takes the VM's words too; one it
+// replaces would overwrite them from its own position.
+TEST_F(JavaProgramsTest, WhatTheVmSaysWhileItStartsFollowsTheProgramsStandardError) {
+    app.folder().writeIni(ini("zelt.test.Report", "-XX:MaxPermSize=256m",
+                              "[Application]\r\nError Append=yes\r\nError File=" +
+                                  toUtf8(app.folder().path(L"err.txt")) + "\r\n"));
+    const JavaRun run = app.run();
+    ASSERT_EQ(run.exitCode, 0u);
+    const std::string err = app.folder().readFile(L"err.txt").value_or("");
+    EXPECT_NE(err.find("OpenJDK 64-Bit Server VM warning: Ignoring option MaxPermSize"), std::string::npos) << err;
+    EXPECT_NE(err.find("zelt.test.Report err"), std::string::npos) << err;
+}
+
 TEST(JdkJavaOptionsElevated, AnElevatedStartIgnoresTheVariable) {
     JavaApp app(L"MyApp.exe", elevatedLauncher());
     app.installRuntime(L"rt");
