@@ -22,7 +22,10 @@ constexpr int uncaughtExceptionExit = 1;
 
 int LauncherApp::hostingRun() {
     runtime_.feature = runtimeFeature(runtime_.jvmLibraryPath);
-    report_.note([&] { return L"runtime generation: " + (runtime_.feature != 0 ? std::to_wstring(runtime_.feature) : std::wstring(L"unknown (no release file)")); });
+    report_.note([&] {
+        return L"runtime generation: " +
+               (runtime_.feature != 0 ? std::to_wstring(runtime_.feature) : std::wstring(L"unknown (no release file)"));
+    });
     std::vector<std::string> environmentOptions = prepareEnvironment(runtime_.jvmLibraryPath, settings_, executable_);
     if (wantsSplash(arguments_)) splash_.start(settingsStore_->file(), runtime_.jvmLibraryPath, report_);
     if (!jvmLibrary_.load(runtime_.jvmLibraryPath, report_, errors_)) return -1;

@@ -15,7 +15,8 @@ constexpr std::uint64_t largestReleaseFile = 64 * 1024;
 int runtimeFeature(const std::wstring& jvmLibraryPath) {
     std::wstring home = cutAtLastBackslash(cutAtLastBackslash(cutAtLastBackslash(jvmLibraryPath)));
     for (int level = 0; level < 2 && !home.empty(); ++level) {
-        const std::optional<JavaVersion> version = releaseFileVersion(readWholeFile(home + L"\\release", largestReleaseFile));
+        const std::optional<JavaVersion> version =
+            releaseFileVersion(readWholeFile(home + L"\\release", largestReleaseFile));
         if (version) return featureRelease(*version);
         home = cutAtLastBackslash(home);
     }

@@ -28,6 +28,10 @@ jmethodID VmSession::findMainOfForm(jclass mainClass, MainForm form) {
                                 : (*env_)->GetStaticMethodID(env_, mainClass, "main", signature);
 }
 
+bool VmSession::hasNoArgumentConstructor(jclass mainClass) {
+    return (*env_)->GetMethodID(env_, mainClass, "<init>", noArgumentsSignature) != nullptr;
+}
+
 bool VmSession::extendsFxApplication(jclass mainClass) {
     const auto application = makeLocalRef(env_, (*env_)->FindClass(env_, "javafx/application/Application"));
     if (!application) return clearPending<bool>();
@@ -37,7 +41,9 @@ bool VmSession::extendsFxApplication(jclass mainClass) {
 std::optional<VmSession::MainEntry> VmSession::findMainEntry(jclass mainClass, const MainMethodRules& rules) {
     // The support class hands every Application subclass to its FX helper,
     // main or not.
-    if (rules.fxApplication && extendsFxApplication(mainClass)) return MainEntry{MainForm::StaticWithArguments, nullptr, true};
+    if (rules.fxApplication && extendsFxApplication(mainClass)) {
+        return MainEntry{MainForm::StaticWithArguments, nullptr, true};
+    }
     if (const jmethodID main = findMainOfForm(mainClass, MainForm::StaticWithArguments)) {
         return MainEntry{MainForm::StaticWithArguments, main};
     }
@@ -52,7 +58,7 @@ std::optional<VmSession::MainEntry> VmSession::findMainEntry(jclass mainClass, c
                 continue;
             }
             // An instance main needs an object, made as java makes it.
-            if (isInstanceMain(form) && (*env_)->GetMethodID(env_, mainClass, "<init>", noArgumentsSignature) == nullptr) {
+            if (isInstanceMain(form) && !hasNoArgumentConstructor(mainClass)) {
                 clearPending<bool>();
                 break;
             }

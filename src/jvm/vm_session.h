@@ -87,6 +87,8 @@ private:
     std::optional<MainEntry> findMainEntry(jclass mainClass, const MainMethodRules& rules);
     jmethodID findMainOfForm(jclass mainClass, MainForm form);
     bool extendsFxApplication(jclass mainClass);
+    // False with NoSuchMethodError pending.
+    bool hasNoArgumentConstructor(jclass mainClass);
     // The main method of the class the support class returned (`loaded`,
     // which is its FX helper rather than `found` for a JavaFX application);
     // nothing after its message.
