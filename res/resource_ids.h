@@ -56,3 +56,18 @@
 #define IDS_PAIR_NOT_STARTED 241
 // The runtime-not-found dialog's link, for the console twins' text.
 #define IDS_DOWNLOAD_URL 242
+// A jar that decides how the program starts ("Main Jar", java -jar), and why
+// it cannot be read.
+#define IDS_JAR_NOT_OPENED 260
+#define IDS_JAR_NOT_READ 261
+#define IDS_JAR_NO_MANIFEST 262
+#define IDS_JAR_NO_MAIN_CLASS 263
+#define IDS_ZIP_NOT_A_ZIP 264
+#define IDS_ZIP_UNREADABLE 265
+#define IDS_ZIP_CORRUPT 266
+#define IDS_ZIP_ZIP64 267
+#define IDS_ZIP_SEVERAL_DISKS 268
+#define IDS_ZIP_TOO_LARGE 269
+#define IDS_ZIP_UNSUPPORTED 270
+#define IDS_MANIFEST_MALFORMED 271
+#define IDS_OPTION_WITHOUT_VALUE 272

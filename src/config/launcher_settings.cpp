@@ -2,10 +2,12 @@
 
 #include "base/path.h"
 #include "config/layered_settings.h"
+#include "config/main_module.h"
 #include "config/per_user_settings_path.h"
 #include "config/setting_sections.h"
 #include "config/switch_keys.h"
 #include "win/directory_search.h"
+#include "win/environment.h"
 
 namespace zelt {
 namespace {
@@ -50,9 +52,16 @@ bool readLauncherSettings(const LayeredSettings& store, const std::wstring& exec
     applyVmProvider(store.getString(runtimeSection, L"VM Provider"), settings.vendors);
     settings.classicRegistrySearch = readSwitch(store, registrySearchSwitch);
 
+    settings.mainJar = besideExecutable(expandedEnvironment(store.getString(runtimeSection, L"Main Jar")), executable);
+    if (settings.mainJar.empty() && readSwitch(store, embeddedJarSwitch)) settings.mainJar = executable;
     const std::wstring mainClass = store.getString(runtimeSection, L"Main Class");
-    if (mainClass.empty()) return false;
-    settings.mainClass = replacedAll(mainClass, L'.', L'/');
+    if (mainClass.empty() && settings.mainJar.empty()) return false;
+    if (const std::optional<MainModule> module = mainModuleOf(mainClass)) {
+        settings.mainModule = module->module;
+        settings.mainClass = replacedAll(module->mainClass, L'.', L'/');
+    } else {
+        settings.mainClass = replacedAll(mainClass, L'.', L'/');
+    }
 
     settings.failureCheck = readSwitch(store, failureCheckSwitch);
     settings.overrideWorkingDir = readSwitch(store, overrideWorkingDirSwitch);

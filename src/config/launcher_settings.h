@@ -13,6 +13,17 @@ class LayeredSettings;
 struct LauncherSettings {
     JvmType jvmType = JvmType::Default;
     std::wstring mainClass;  // with "/" between its parts
+    // "Main Jar", absolute (relative ones beside the executable), or the
+    // executable itself with "Embedded Jar"; empty when there is none. It
+    // goes first on the class path, and with no "Main Class" its manifest
+    // names the main class, as for java -jar.
+    std::wstring mainJar;
+    // The main class came from the main jar's manifest.
+    bool mainClassFromJar = false;
+    // "Main Class" named a module ("module/pkg.Class", or "module/" for the
+    // main class of its descriptor): the program starts as with java
+    // --module, and mainClass is empty for a module alone.
+    std::wstring mainModule;
     JavaVersionRange versionRange;
     bool isService = false;
     RuntimeSourceFlags sources;
@@ -33,8 +44,8 @@ struct LauncherSettings {
 // that decide the runtime search first. "JRE Path" comes from the per-user
 // settings file of the executable when one exists, unless this is a service
 // or an elevated start (which trusts nothing a user can write). False when
-// there is no "Main Class": the launch cannot go on, and only the settings
-// read before it are filled in.
+// there is neither a "Main Class" nor a main jar: the launch cannot go on,
+// and only the settings read before it are filled in.
 bool readLauncherSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
                           LauncherSettings& settings);
 

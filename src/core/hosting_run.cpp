@@ -2,8 +2,12 @@
 // until the Java program ends.
 #include "base/command_line.h"
 #include "core/launcher_app.h"
+#include "jre/runtime_feature.h"
 #include "jvm/environment.h"
+#include "jvm/java_options.h"
+#include "jvm/main_jar.h"
 #include "resource_ids.h"
+#include "win/environment.h"
 #include "win/string_table.h"
 #include "win/unique_handle.h"
 
@@ -17,11 +21,18 @@ constexpr int uncaughtExceptionExit = 1;
 }  // namespace
 
 int LauncherApp::hostingRun() {
+    runtime_.feature = runtimeFeature(runtime_.jvmLibraryPath);
+    report_.note([&] {
+        return L"runtime generation: " +
+               (runtime_.feature != 0 ? std::to_wstring(runtime_.feature) : std::wstring(L"unknown (no release file)"));
+    });
     std::vector<std::string> environmentOptions = prepareEnvironment(runtime_.jvmLibraryPath, settings_, executable_);
     if (wantsSplash(arguments_)) splash_.start(settingsStore_->file(), runtime_.jvmLibraryPath, report_);
     if (!jvmLibrary_.load(runtime_.jvmLibraryPath, report_, errors_)) return -1;
+    if (!readMainClassFromJar(settings_, report_, errors_)) return -1;
+    const JavaCommandOptions command{settings_.mainJar, settings_.mainModule, jdkJavaOptions()};
     std::optional<VmOptions> options =
-        assembleVmOptions(std::move(environmentOptions), *settingsStore_, executable_, report_, errors_);
+        assembleVmOptions(std::move(environmentOptions), *settingsStore_, executable_, command, report_, errors_);
     if (!options) return -1;
     vmOptions_ = std::move(*options);
     arguments_.insert(arguments_.end(), vmOptions_.extraArguments.begin(), vmOptions_.extraArguments.end());
@@ -33,6 +44,22 @@ int LauncherApp::hostingRun() {
         return -1;
     }
     return vm_.mainThrew() ? uncaughtExceptionExit : 0;
+}
+
+TextList LauncherApp::jdkJavaOptions() {
+    // java reads the variable from Java 9 on.
+    constexpr int firstReader = 9;
+    if (runtime_.feature < firstReader) return {};
+    const std::optional<std::wstring> value = environmentVariable(L"JDK_JAVA_OPTIONS");
+    if (!value || value->empty()) return {};
+    // Anyone can set it for an unelevated process that then asks for
+    // elevation: it must not decide what runs with the elevated rights.
+    if (elevatedStart_) {
+        report_.note([] { return std::wstring(L"JDK_JAVA_OPTIONS: ignored in an elevated start"); });
+        return {};
+    }
+    report_.note([&] { return L"JDK_JAVA_OPTIONS: " + *value; });
+    return splitJdkJavaOptions(*value);
 }
 
 int LauncherApp::runJvmThread(bool stackSizeAskedFor) {
@@ -78,7 +105,9 @@ int LauncherApp::jvmThreadBody() {
         .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
         .threw = [this] { splash_.closeWindow(); },
     };
-    if (!vm_.invokeMain(settings_, arguments_, hooks)) return 1;
+    const MainMethodRules rules = mainMethodRules(runtime_.feature, jvmLibrary_.findClassFromBootLoader() != nullptr,
+                                                  vmOptions_.options);
+    if (!vm_.invokeMain(settings_, arguments_, rules, hooks)) return 1;
     // A service's VM goes with its main thread, so that the service's stop
     // waits for the Java program here rather than in the shutdown.
     if (settings_.isService) destroyVm();

@@ -63,6 +63,9 @@ private:
     int waitForPair(HANDLE process);
     int hostingRun();
     // Runs jvmThreadBody on a thread with the VM's stack size; its result.
+    // The words of JDK_JAVA_OPTIONS for a runtime that reads it, unless
+    // this is an elevated start.
+    TextList jdkJavaOptions();
     int runJvmThread(bool stackSizeAskedFor);
     static DWORD WINAPI jvmThreadMain(void* app);
     int jvmThreadBody();

@@ -2,6 +2,7 @@
 // a secondary that hands its arguments over and waits for the answer.
 #include "config/switch_keys.h"
 #include "core/launcher_app.h"
+#include "jvm/main_jar.h"
 
 namespace zelt {
 
@@ -11,6 +12,9 @@ bool LauncherApp::setupSingleInstance() {
     const LayeredSettings& settings = *settingsStore_;
     if (readSwitch(settings, applicationTypeSwitch)) return true;
     if (!readSwitch(settings, singleInstanceSwitch)) return true;
+    // Second starts reach the main class's secondaryMain: a main jar must
+    // have named it by now.
+    if (!readMainClassFromJar(settings_, report_, errors_)) return false;
     return instance_.setup(executable_, arguments_, settings_.mainClass, keepsThreadsAttached(settings_.vendors),
                            [this] { writeWaitingReport(); });
 }

@@ -17,6 +17,9 @@ struct RuntimeChoice {
     // The library is built for the paired launcher's machine: the launch
     // goes to that launcher ("Pair Product").
     bool handOverToPair = false;
+    // Its feature release (8, 17, 25) from its "release" file; 0 when that
+    // cannot be read. Known only when the launch hosts the VM itself.
+    int feature = 0;
 };
 
 // What the search may trust and do, by how this launcher was started.

@@ -42,4 +42,9 @@ std::optional<JavaVersion> releaseFileVersion(std::string_view text) {
     return std::nullopt;
 }
 
+int featureRelease(const JavaVersion& version) {
+    // Before Java 9 the feature release was the second number: 1.8 is 8.
+    return version.parts[0] == 1 ? version.parts[1] : version.parts[0];
+}
+
 }  // namespace zelt

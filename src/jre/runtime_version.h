@@ -20,4 +20,7 @@ JavaVersion versionFromKeyName(std::wstring_view name, VersionNaming naming);
 // quotes optional); nothing when the line is missing or holds no number.
 std::optional<JavaVersion> releaseFileVersion(std::string_view text);
 
+// The feature release a version names: 8 for 1.8.0_392, 17 for 17.0.9.
+int featureRelease(const JavaVersion& version);
+
 }  // namespace zelt

@@ -27,7 +27,8 @@ void resolveClassPathEntry(const std::wstring& entry, const std::wstring& execut
 
 }  // namespace
 
-std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstring& executable) {
+std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstring& executable,
+                               const std::wstring& mainJar) {
     std::wstring classPath;
     TextList entries;
     splitList(settings.getString(classPathSection, L"Class Path"), classPathSeparator, entries);
@@ -39,7 +40,9 @@ std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstri
             classPath += entry + L";";
         }
     }
-    if (readSwitch(settings, embeddedJarSwitch)) classPath.insert(0, executable + L";");
+    if (readSwitch(settings, embeddedJarSwitch) && mainJar != executable) classPath.insert(0, executable + L";");
+    // As java -jar puts its jar first.
+    if (!mainJar.empty()) classPath.insert(0, mainJar + L";");
     return classPath;
 }
 

@@ -8,7 +8,9 @@
 namespace zelt {
 
 // The class path, each entry followed by ";"; empty when it has no entry.
-// With "Embedded Jar" the executable itself comes first.
-std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstring& executable);
+// The main jar comes first, then, with "Embedded Jar", the executable (once,
+// when it is the main jar itself).
+std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstring& executable,
+                               const std::wstring& mainJar);
 
 }  // namespace zelt

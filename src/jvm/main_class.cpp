@@ -10,8 +10,9 @@
 
 namespace zelt {
 
-bool VmSession::invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks) {
-    const bool called = callMain(settings, arguments, hooks);
+bool VmSession::invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
+                           const MainHooks& hooks) {
+    const bool called = callMain(settings, arguments, rules, hooks);
     // An IBM runtime ends the process when the Java program ends; the thread
     // must stay attached until then.
     if (called && keepsThreadsAttached(settings.vendors)) Sleep(INFINITE);
@@ -21,20 +22,45 @@ bool VmSession::invokeMain(const LauncherSettings& settings, const TextList& arg
     return called && detached;
 }
 
-bool VmSession::callMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks) {
+bool VmSession::callMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
+                         const MainHooks& hooks) {
     // The class is looked up plainly first. A runtime's support class reports
     // a missing class or main method on a standard error that a GUI process
     // does not have and then ends the VM with System.exit(1): the user would
-    // see nothing at all.
-    const auto found = makeLocalRef(env_, loadMainClassPlainly(settings.mainClass));
-    if (!found) return false;
-    jmethodID main = findMainMethod(found.get());
-    if (main == nullptr) return false;
+    // see nothing at all. A module alone names its main class only in its
+    // descriptor, which the support class reads.
+    const bool moduleAlone = !settings.mainModule.empty() && settings.mainClass.empty();
+    const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(settings.mainClass));
+    if (!moduleAlone && !found) return false;
+    std::optional<MainEntry> precheck;
+    if (!moduleAlone) {
+        precheck = findMainEntry(found.get(), rules);
+        if (!precheck) return false;
+    }
 
-    const auto checked = makeLocalRef(env_, loadMainClassWithSupportClass(settings.mainClass));
+    const SupportRequest request = supportRequest(settings);
+    const auto checked = makeLocalRef(env_, loadMainClassWithSupportClass(request.mode, request.what));
+    if (moduleAlone) {
+        if (!checked) {
+            errors_.showFormatted(IDS_MAIN_CLASS_NOT_FOUND, {request.what});
+            return false;
+        }
+        precheck = findMainEntry(checked.get(), rules);
+        if (!precheck) return false;
+    }
+    MainEntry entry = *precheck;
+    if (!checked && entry.fxHelper) {
+        // Only the support class can start an application without main.
+        errors_.show(loadStringTableText(IDS_NO_MAIN_METHOD));
+        return false;
+    }
     if (checked) {
-        main = findMainMethod(checked.get());
-        if (main == nullptr) return false;
+        // For a JavaFX application it is the support class's FX helper,
+        // whose own static main starts the application.
+        const std::optional<MainEntry> supported =
+            supportedMainEntry(moduleAlone ? checked.get() : found.get(), checked.get(), *precheck, rules);
+        if (!supported) return false;
+        entry = *supported;
     }
     const jclass mainClass = checked ? checked.get() : found.get();
 
@@ -46,7 +72,7 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     // Second starts that arrived while the VM was being created are served
     // from here on.
     hooks.ready(vm_);
-    (*env_)->CallStaticVoidMethod(env_, mainClass, main, javaArguments.get());
+    if (!callMainMethod(mainClass, entry, javaArguments.get())) return false;
     if ((*env_)->ExceptionCheck(env_)) {
         // The program has failed: its splash must not stay over what follows.
         hooks.threw();
@@ -55,28 +81,34 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     return true;
 }
 
-jclass VmSession::loadMainClassWithSupportClass(const std::wstring& mainClass) {
+VmSession::SupportRequest VmSession::supportRequest(const LauncherSettings& settings) {
+    // In jar mode the support class reads the manifest itself and puts its
+    // Add-Opens, Add-Exports, Enable-Native-Access and Launcher-Agent-Class
+    // in effect, as for java -jar; in module mode it loads the class from
+    // the module, as for java --module.
+    if (settings.mainClassFromJar) return {SupportMode::Jar, settings.mainJar};
+    const std::wstring dotted = replacedAll(settings.mainClass, L'/', L'.');
+    if (settings.mainModule.empty()) return {SupportMode::Class, dotted};
+    return {SupportMode::Module, dotted.empty() ? settings.mainModule : settings.mainModule + L"/" + dotted};
+}
+
+jclass VmSession::loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what) {
     const JvmFindClassFromBootLoaderProc findClassFromBootLoader = library_->findClassFromBootLoader();
     if (findClassFromBootLoader == nullptr) return nullptr;
     // Nothing that fails here is the user's concern: the class is known to
     // exist, and the plain lookup's result serves. What a failed step left
     // pending must go before the next JNI call.
-    const auto clearPending = [this] {
-        if ((*env_)->ExceptionCheck(env_)) (*env_)->ExceptionClear(env_);
-        return nullptr;
-    };
     const auto support = makeLocalRef(env_, findClassFromBootLoader(env_, "sun/launcher/LauncherHelper"));
-    if (!support) return clearPending();
+    if (!support) return clearPending<jclass>();
     const jmethodID checkAndLoadMain = (*env_)->GetStaticMethodID(env_, support.get(), "checkAndLoadMain",
                                                                   "(ZILjava/lang/String;)Ljava/lang/Class;");
-    if (checkAndLoadMain == nullptr) return clearPending();
-    const auto name = makeLocalRef(env_, toJavaString(replacedAll(mainClass, L'/', L'.'), env_));
-    if (!name) return clearPending();
-    // Mode 1: the main class is given by its name; JNI_TRUE: problems are
-    // printed to standard error by the runtime itself.
-    const auto loaded = static_cast<jclass>(
-        (*env_)->CallStaticObjectMethod(env_, support.get(), checkAndLoadMain, JNI_TRUE, jint{1}, name.get()));
-    return loaded != nullptr ? loaded : clearPending();
+    if (checkAndLoadMain == nullptr) return clearPending<jclass>();
+    const auto name = makeLocalRef(env_, toJavaString(what, env_));
+    if (!name) return clearPending<jclass>();
+    // JNI_TRUE: problems are printed to standard error by the runtime itself.
+    const auto loaded = static_cast<jclass>((*env_)->CallStaticObjectMethod(
+        env_, support.get(), checkAndLoadMain, JNI_TRUE, static_cast<jint>(mode), name.get()));
+    return loaded != nullptr ? loaded : clearPending<jclass>();
 }
 
 jclass VmSession::loadMainClassPlainly(const std::wstring& mainClass) {
@@ -86,16 +118,6 @@ jclass VmSession::loadMainClassPlainly(const std::wstring& mainClass) {
     (*env_)->ExceptionDescribe(env_);
     if (lookup == ClassLookup::NameNotMade) errors_.showFormatted(IDS_MAIN_CLASS_NOT_LOADED, {mainClass});
     if (lookup == ClassLookup::NotFound) errors_.showFormatted(IDS_MAIN_CLASS_NOT_FOUND, {mainClass});
-    return nullptr;
-}
-
-jmethodID VmSession::findMainMethod(jclass mainClass) {
-    const jmethodID main = (*env_)->GetStaticMethodID(env_, mainClass, "main", "([Ljava/lang/String;)V");
-    if (main != nullptr) return main;
-    // A VM leaves NoSuchMethodError pending and prints it to a standard error
-    // that a GUI process does not have, so the user is told in any case.
-    (*env_)->ExceptionDescribe(env_);
-    errors_.show(loadStringTableText(IDS_NO_MAIN_METHOD));
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "config/setting_sections.h"
 #include "jvm/class_path.h"
+#include "jvm/java_options.h"
 #include "jvm/memory_options.h"
 #include "jvm/program_arguments.h"
 #include "jvm/vm_option_lines.h"
@@ -35,10 +36,10 @@ void addVmParameter(std::wstring option, TextList& options, std::size_t& stackSi
 }  // namespace
 
 std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, const LayeredSettings& settings,
-                                           const std::wstring& executable, StartupReport& report,
-                                           const ErrorBox& errors) {
+                                           const std::wstring& executable, const JavaCommandOptions& command,
+                                           StartupReport& report, const ErrorBox& errors) {
     const auto timer = report.phase(L"assembling the VM options");
-    const std::wstring classPath = assembleClassPath(settings, executable);
+    const std::wstring classPath = assembleClassPath(settings, executable, command.mainJar);
     if (classPath.empty()) {
         errors.show(loadStringTableText(IDS_NO_CLASS_PATH));
         return std::nullopt;
@@ -46,15 +47,32 @@ std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, con
 
     VmOptions assembled;
     assembled.options = std::move(leading);
-    TextList options{std::wstring(classPathOption) + classPath};
+    std::wstring classPathText = std::wstring(classPathOption) + classPath;
+    expandEnvironment(classPathText);
+    TextList options{std::move(classPathText)};
+    // java takes the variable's words as they are: no references expanded.
+    const JoinedOptions javaOptions = joinModuleOptions(command.jdkJavaOptions);
+    if (!javaOptions.withoutValue.empty()) {
+        errors.showFormatted(IDS_OPTION_WITHOUT_VALUE, {javaOptions.withoutValue, L"JDK_JAVA_OPTIONS"});
+        return std::nullopt;
+    }
+    options.insert(options.end(), javaOptions.options.begin(), javaOptions.options.end());
+    TextList parameters;
     for (const std::wstring& option :
          splitVmParameters(settings.getString(runtimeSection, L"Virtual Machine Parameters"))) {
-        addVmParameter(option, options, assembled.stackSize);
+        addVmParameter(option, parameters, assembled.stackSize);
     }
-    for (std::wstring& option : options) {
-        expandEnvironment(option);
-        assembled.options.push_back(toAnsi(option));
+    for (std::wstring& parameter : parameters) expandEnvironment(parameter);
+    // Users copy java command lines, whose module options may take their
+    // value as the next word; the VM knows only the one-word form.
+    const JoinedOptions joined = joinModuleOptions(parameters);
+    if (!joined.withoutValue.empty()) {
+        errors.showFormatted(IDS_OPTION_WITHOUT_VALUE, {joined.withoutValue, L"Virtual Machine Parameters"});
+        return std::nullopt;
     }
+    options.insert(options.end(), joined.options.begin(), joined.options.end());
+    if (!command.mainModule.empty()) options.push_back(L"-Djdk.module.main=" + command.mainModule);
+    for (const std::wstring& option : options) assembled.options.push_back(toAnsi(option));
     report.note([&] { return vmOptionLines(options); });
 
     assembled.outputFiles = readOutputFiles(settings);

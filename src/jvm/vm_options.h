@@ -25,12 +25,22 @@ struct VmOptions {
     TextList extraArguments;
 };
 
+// What the java command would add for the program.
+struct JavaCommandOptions {
+    std::wstring mainJar;     // first on the class path
+    std::wstring mainModule;  // -Djdk.module.main, as java --module sets it
+    TextList jdkJavaOptions;  // the words of JDK_JAVA_OPTIONS, when they apply
+};
+
 // The options start with `leading` (made before, such as the library path),
-// then the class path, then "Virtual Machine Parameters" one by one, each
-// with its memory rules applied and its environment references expanded.
-// Nothing, after the user is told, when the class path has no entry.
+// then the class path (the main jar first), then JDK_JAVA_OPTIONS, then
+// "Virtual Machine Parameters" one by one, each with its memory rules
+// applied and its environment references expanded, then the main module.
+// Two-word module options are joined as java joins them. Nothing, after the
+// user is told, when the class path has no entry or a two-word option has
+// lost its value.
 std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, const LayeredSettings& settings,
-                                           const std::wstring& executable, StartupReport& report,
-                                           const ErrorBox& errors);
+                                           const std::wstring& executable, const JavaCommandOptions& command,
+                                           StartupReport& report, const ErrorBox& errors);
 
 }  // namespace zelt

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "base/message_format.h"
 #include "jvm/stream_redirection.h"
+#include "win/narrow_text.h"
 #include "resource_ids.h"
 #include "win/string_table.h"
 
@@ -13,6 +15,10 @@ namespace {
 // finish the job itself.
 void JNICALL exitHook(jint) {}
 void JNICALL abortHook() {}
+
+// Enough for a VM's reason and its closing "Could not create the Java
+// Virtual Machine"; the report has them all.
+constexpr std::size_t vmLinesShown = 6;
 
 struct CreationFailure {
     jint result;
@@ -40,10 +46,12 @@ std::wstring creationFailureReason(jint result) {
 bool VmSession::create(const JvmLibrary& library, std::vector<std::string>& options) {
     library_ = &library;
     std::vector<JavaVMOption> vmOptions;
-    vmOptions.reserve(options.size() + 2);
+    vmOptions.reserve(options.size() + 3);
     for (std::string& option : options) vmOptions.push_back({option.data(), nullptr});
+    char vfprintfOption[] = "vfprintf";
     char abortOption[] = "abort";
     char exitOption[] = "exit";
+    vmOptions.push_back({vfprintfOption, reinterpret_cast<void*>(&VmOutput::hook)});
     vmOptions.push_back({abortOption, reinterpret_cast<void*>(&abortHook)});
     vmOptions.push_back({exitOption, reinterpret_cast<void*>(&exitHook)});
 
@@ -60,15 +68,28 @@ bool VmSession::create(const JvmLibrary& library, std::vector<std::string>& opti
     report_.note([&] {
         return L"VM creation: " + (creation_ == JNI_OK ? std::wstring(L"done") : creationFailureReason(creation_));
     });
+    report_.note([&] {
+        TextList lines;
+        for (const std::string& line : output_.log().lines()) lines.push_back(L"VM said: " + fromAnsi(line));
+        return lines;
+    });
     return creation_ == JNI_OK;
 }
 
 void VmSession::showCreationFailure() const {
-    errors_.showFormatted(IDS_JNI_EXCEPTION, {loadStringTableText(IDS_VM_NOT_CREATED), creationFailureReason(creation_)});
+    std::wstring text = formatMessage(loadStringTableText(IDS_JNI_EXCEPTION),
+                                      {loadStringTableText(IDS_VM_NOT_CREATED), creationFailureReason(creation_)});
+    // The VM's own reasons, under ours: the last few lines say what it
+    // refused ("Invalid maximum heap size", "Unrecognized VM option").
+    const std::vector<std::string> said = output_.log().lastLines(vmLinesShown);
+    if (!said.empty()) text += L"\n";
+    for (const std::string& line : said) text += fromAnsi(line) + L"\n";
+    errors_.show(text);
 }
 
 void VmSession::redirectStreams(OutputFiles& files) {
     StreamRedirection(env_).redirect(files.outputFile, files.appendOutput, files.errorFile, files.appendError);
+    output_.passOn(files.errorFile, files.appendError);
 }
 
 bool VmSession::destroy() {

@@ -4,6 +4,7 @@
 // it from threads of their own (the hooks of invokeMain), and the shutdown
 // destroys it on whichever thread ends the launch.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "config/launcher_settings.h"
 #include "jvm/jni_api.h"
 #include "jvm/jvm_library.h"
+#include "jvm/main_method_rules.h"
 #include "jvm/output_files.h"
+#include "jvm/vm_output.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"
 
@@ -34,20 +37,24 @@ public:
     VmSession& operator=(const VmSession&) = delete;
 
     // Creates the VM with the options and the launcher's exit and abort
-    // hooks, noting the outcome in the report; the library must outlive the
-    // session. False when the VM was not created: showCreationFailure then
-    // tells the user why.
+    // hooks, noting the outcome and what the VM wrote meanwhile in the
+    // report; the library must outlive the session. False when the VM was
+    // not created: showCreationFailure then tells the user why, in the VM's
+    // words too.
     bool create(const JvmLibrary& library, std::vector<std::string>& options);
     void showCreationFailure() const;
 
     // Sends the Java program's standard streams to the output files, before
-    // the main class is looked up; the files keep their expanded names.
+    // the main class is looked up; the files keep their expanded names. The
+    // VM's own output follows its standard error.
     void redirectStreams(OutputFiles& files);
 
     // Finds the main class, calls its main method with the arguments and
     // detaches the thread. True when main was called (whatever it threw) and
     // the thread detached; false after the user was told what failed.
-    bool invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks);
+    // The main methods accepted are those of the runtime's support class.
+    bool invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
+                    const MainHooks& hooks);
     // main ended with an exception that did not stop the program: the
     // process then ends with 1, as a failure.
     bool mainThrew() const { return mainThrew_; }
@@ -57,11 +64,47 @@ public:
     bool destroy();
 
 private:
-    bool callMain(const LauncherSettings& settings, const TextList& arguments, const MainHooks& hooks);
-    jclass loadMainClassWithSupportClass(const std::wstring& mainClass);
+    // The main method found and how it is called.
+    struct MainEntry {
+        MainForm form = MainForm::StaticWithArguments;
+        jmethodID method = nullptr;
+        // A JavaFX application: the support class substitutes its helper.
+        bool fxHelper = false;
+    };
+
+    bool callMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
+                  const MainHooks& hooks);
+    // How the support class is told what to start: java's launch modes.
+    enum class SupportMode : jint { Class = 1, Jar = 2, Module = 3 };
+    struct SupportRequest {
+        SupportMode mode;
+        std::wstring what;  // the dotted class name, the jar's path or module[/class]
+    };
+    static SupportRequest supportRequest(const LauncherSettings& settings);
+    jclass loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what);
     jclass loadMainClassPlainly(const std::wstring& mainClass);
-    // The static main method; null after its message.
-    jmethodID findMainMethod(jclass mainClass);
+    // The main method the rules accept; nothing after its message.
+    std::optional<MainEntry> findMainEntry(jclass mainClass, const MainMethodRules& rules);
+    jmethodID findMainOfForm(jclass mainClass, MainForm form);
+    bool extendsFxApplication(jclass mainClass);
+    // False with NoSuchMethodError pending.
+    bool hasNoArgumentConstructor(jclass mainClass);
+    // The main method of the class the support class returned (`loaded`,
+    // which is its FX helper rather than `found` for a JavaFX application);
+    // nothing after its message.
+    std::optional<MainEntry> supportedMainEntry(jclass found, jclass loaded, const MainEntry& precheck,
+                                                const MainMethodRules& rules);
+    // The form the support class found, from its isStaticMain and noArgMain.
+    std::optional<MainForm> formOfSupportClass();
+    // False when an instance main's object cannot be made for want of a
+    // constructor; an exception main threw is left pending.
+    bool callMainMethod(jclass mainClass, const MainEntry& entry, jobjectArray arguments);
+    // Clears what a failed step left pending, before the next JNI call.
+    template <typename Result>
+    Result clearPending() {
+        if ((*env_)->ExceptionCheck(env_)) (*env_)->ExceptionClear(env_);
+        return Result{};
+    }
     void handleUncaughtException(bool showDialog);
 
     StartupReport& report_;
@@ -70,6 +113,7 @@ private:
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;
     jint creation_ = JNI_OK;
+    VmOutput output_;
     bool mainThrew_ = false;
 };
 

@@ -132,7 +132,7 @@ TEST_F(JavaAppTest, VmOptionsInTheirExactOrder) {
     std::vector<std::string> texts;
     for (const auto& option : options) texts.push_back(option.text);
 
-    ASSERT_EQ(texts.size(), 9u) << ::testing::PrintToString(texts);
+    ASSERT_EQ(texts.size(), 10u) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts[0], "-Djava.library.path=C:\\Native;" + folder + ";.;" + oldPath + ";" + folder + "rt\\lib");
     // The wildcard's matches come in the order of the directory search.
     const std::string a = folder + "lib\\a.jar;";
@@ -147,9 +147,10 @@ TEST_F(JavaAppTest, VmOptionsInTheirExactOrder) {
     EXPECT_EQ(texts[4], initialHeap);
     EXPECT_EQ(texts[5], "-Dname=two words");
     EXPECT_EQ(texts[6], "-Dp=expanded");
-    EXPECT_EQ(texts[7], "abort");
-    EXPECT_EQ(texts[8], "exit");
-    EXPECT_TRUE(options[7].extraInfo && options[8].extraInfo) << "the hooks travel in extraInfo";
+    EXPECT_EQ(texts[7], "vfprintf");
+    EXPECT_EQ(texts[8], "abort");
+    EXPECT_EQ(texts[9], "exit");
+    EXPECT_TRUE(options[7].extraInfo && options[8].extraInfo && options[9].extraInfo) << "the hooks travel in extraInfo";
     EXPECT_FALSE(options[0].extraInfo || options[6].extraInfo);
 }
 
@@ -168,7 +169,7 @@ TEST_F(JavaAppTest, AClassPathBeyond32KCharactersReachesTheVmWhole) {
     EXPECT_EQ(std::count(classPath.begin(), classPath.end(), ';'), jars);
 }
 
-TEST_F(JavaAppTest, OnlyAbortAndExitWithoutParametersAndStackFromTheRuntime) {
+TEST_F(JavaAppTest, OnlyTheHooksWithoutParametersAndStackFromTheRuntime) {
     writeIni("Main Class=zelt.test.Report", "", "D:\\absent.jar");
     // Without -Xss the JVM thread gets the runtime's default stack size:
     // Windows HotSpot's 0 leaves it the executable's 1 MB.
@@ -181,7 +182,7 @@ TEST_F(JavaAppTest, OnlyAbortAndExitWithoutParametersAndStackFromTheRuntime) {
         if (row.runtimeDefault != nullptr) options.setEnvironment = {{L"ZELT_TESTJVM_STACK", row.runtimeDefault}};
         const JavaRun run = app.run(options);
         ASSERT_EQ(run.exitCode, 0u);
-        EXPECT_EQ(run.report.number("option.count"), 3);
+        EXPECT_EQ(run.report.number("option.count"), 4);
         EXPECT_EQ(run.report.number("defaultArgs.javaStackSize"), row.runtimeDefault ? row.reserve : 0);
         EXPECT_EQ(run.report.number("main.stackReserve"), row.reserve);
     }
@@ -265,11 +266,13 @@ TEST_F(JavaAppTest, EveryFailureShowsItsMessageAndEndsWithMinusOne) {
         {"Virtual Machine Parameters=-Dzelt.test.createResult=-7", "app.jar",
          L"JNI exception: failed to create the Java VM\nReason: .\n"},
         // HotSpot: JNI_ERR for an option it does not know, JNI_EINVAL for a
-        // flag it does not know or a size it cannot read.
+        // flag it does not know or a size it cannot read; its own words,
+        // written through the vfprintf hook, under ours.
         {"Virtual Machine Parameters=--no-such-option", "app.jar",
-         L"JNI exception: failed to create the Java VM\nReason: unknown.\n"},
-        {"Virtual Machine Parameters=-XX:+NoSuchFlag", "app.jar", invalidArguments},
-        {"Virtual Machine Parameters=-Xmx512q", "app.jar", invalidArguments},
+         L"JNI exception: failed to create the Java VM\nReason: unknown.\n\nUnrecognized option: --no-such-option\n"},
+        {"Virtual Machine Parameters=-XX:+NoSuchFlag", "app.jar",
+         invalidArguments + L"\nUnrecognized VM option 'NoSuchFlag'\n"},
+        {"Virtual Machine Parameters=-Xmx512q", "app.jar", invalidArguments + L"\nInvalid maximum heap size: -Xmx512q\n"},
         {"", "missing.jar", L"Java Class Path was not specified in INI file."},
     };
     for (const auto& row : rows) {

@@ -8,6 +8,7 @@
 
 #include "foreign_instance.h"
 #include "harness.h"
+#include "jar_file.h"
 #include "java_app.h"
 
 namespace zelt::test {
@@ -99,6 +100,20 @@ TEST_F(SingleInstanceTest, ArgumentsReachSecondaryMainAsTheBlockCarriesThem) {
     }
     EXPECT_EQ(createdVms(), 1u) << "a second start never loads a JVM library";
     EXPECT_TRUE(primary.isRunning());
+}
+
+// The main class a main jar names is known before the first start serves
+// anyone: second starts reach its secondaryMain.
+TEST_F(SingleInstanceTest, TheMainClassOfAMainJarServesSecondStarts) {
+    app.folder().writeFile(L"main.jar", jarWithManifest({"Main-Class: zelt.test.Report"}, {}));
+    app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Jar=main.jar\r\n"
+                          "Virtual Machine Parameters=" + std::string(staysRunning) +
+                          "\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nSingle Instance=yes\r\n");
+    Process primary = startPrimary();
+    EXPECT_EQ(secondStart(L"x"), 0);
+    waitUntil([&] { return app.report().secondaryArguments(1) == Arguments{u"x"}; });
+    EXPECT_EQ(app.report().secondaryArguments(1), Arguments{u"x"});
+    EXPECT_EQ(createdVms(), 1u);
 }
 
 TEST_F(SingleInstanceTest, IntFormAnswersWithTheResultAndTheWorkerDetaches) {

@@ -231,18 +231,20 @@ INSTANTIATE_TEST_SUITE_P(
 // comes after the report is written.
 TEST_F(VendorRuntimeTest, TheReportTellsWhyTheVmWasNotCreated) {
     app.installRuntime(L"jre");
-    writeIni("Virtual Machine Parameters=-Dzelt.test.createResult=-6");
+    writeIni("Virtual Machine Parameters=-Dzelt.test.createResult=-6 -XX:+NoSuchFlag");
     const std::wstring path = app.folder().path(L"diagnose.txt");
     Process process = app.launch(options({{L"ZELT_DIAGNOSE", path}}));
     const auto box = process.waitForMessageBox();
     ASSERT_TRUE(box) << toUtf8(process.describe());
-    EXPECT_EQ(box->messageText(), L"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n");
+    EXPECT_EQ(box->messageText(), L"JNI exception: failed to create the Java VM\nReason: invalid arguments.\n"
+                                  L"\nUnrecognized VM option 'NoSuchFlag'\n");
     const std::vector<std::string> lines = linesOf(app.folder().readFile(L"diagnose.txt"));
     box->clickButton(IDOK);
     EXPECT_EQ(process.waitForExit(), failedLaunch);
     EXPECT_TRUE(containsLine(lines, "JVM library chosen: " + folder(L"jre\\bin\\server\\jvm.dll")));
     EXPECT_TRUE(containsLine(lines, "  -Dzelt.test.createResult=-6"));
     EXPECT_TRUE(containsLine(lines, "VM creation: invalid arguments"));
+    EXPECT_TRUE(containsLine(lines, "VM said: Unrecognized VM option 'NoSuchFlag'"));
     EXPECT_TRUE(containsLine(lines, "  creating the VM: "));
 }
 

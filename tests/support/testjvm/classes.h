@@ -27,6 +27,9 @@ struct ClassDefinition {
 
 std::vector<ClassDefinition> runtimeClassDefinitions();  // runtime_classes.cpp
 std::vector<ClassDefinition> programClassDefinitions();  // programs.cpp
+// The main of the support class's FX helper, which starts the JavaFX
+// application that checkAndLoadMain found (programs.cpp).
+jvalue fxHelperMain(Invocation& call);
 
 const std::vector<ClassInfo*>& allClasses();
 // A class by its slashed name; program classes only when classPathVisible.

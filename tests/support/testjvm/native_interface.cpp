@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "classes.h"
+#include "launcher_helper.h"
 #include "native_support.h"
 #include "report_writer.h"
 #include "traps.h"
@@ -169,6 +170,45 @@ jboolean JNICALL IsInstanceOf(JNIEnv* env, jobject ref, jclass cls)
     return object == nullptr || isSubclass(object->cls, type) ? JNI_TRUE : JNI_FALSE;
 }
 
+jboolean JNICALL IsAssignableFrom(JNIEnv* env, jclass from, jclass to)
+{
+    enter(env, "IsAssignableFrom");
+    return isSubclass(classArgument(from, "IsAssignableFrom"), classArgument(to, "IsAssignableFrom")) ? JNI_TRUE
+                                                                                                      : JNI_FALSE;
+}
+
+// The support class's two static fields that tell which form of main it
+// chose (Java 22 and later); no other field exists.
+struct StaticField {
+    const char* name;
+    bool MainChoice::*value;
+};
+const StaticField isStaticMainField{"isStaticMain", &MainChoice::isStaticMain};
+const StaticField noArgMainField{"noArgMain", &MainChoice::noArgMain};
+
+jfieldID JNICALL GetStaticFieldID(JNIEnv* env, jclass cls, const char* name, const char* signature)
+{
+    Thread& thread = enter(env, "GetStaticFieldID", name != nullptr ? name : "");
+    ClassInfo* type = classArgument(cls, "GetStaticFieldID");
+    if (name == nullptr || signature == nullptr) misuse("GetStaticFieldID: null name or signature");
+    if (type->name == "sun/launcher/LauncherHelper" && runtimeGeneration() >= 22 && std::string_view(signature) == "Z") {
+        for (const StaticField* field : {&isStaticMainField, &noArgMainField}) {
+            if (field->name == std::string_view(name)) return reinterpret_cast<jfieldID>(const_cast<StaticField*>(field));
+        }
+    }
+    throwNew(thread, "java/lang/NoSuchFieldError", fromModifiedUtf8(name));
+    return nullptr;
+}
+
+jboolean JNICALL GetStaticBooleanField(JNIEnv* env, jclass cls, jfieldID id)
+{
+    enter(env, "GetStaticBooleanField");
+    classArgument(cls, "GetStaticBooleanField");
+    const auto* field = reinterpret_cast<const StaticField*>(id);
+    if (field != &isStaticMainField && field != &noArgMainField) misuse("GetStaticBooleanField: not a field ID of this VM");
+    return mainChoice().*(field->value) ? JNI_TRUE : JNI_FALSE;
+}
+
 jint JNICALL GetJavaVM(JNIEnv* env, JavaVM** javaVm)
 {
     enter(env, "GetJavaVM");
@@ -197,6 +237,9 @@ JNINativeInterface_ buildNativeInterface()
     table.EnsureLocalCapacity = EnsureLocalCapacity;
     table.GetObjectClass = GetObjectClass;
     table.IsInstanceOf = IsInstanceOf;
+    table.IsAssignableFrom = IsAssignableFrom;
+    table.GetStaticFieldID = GetStaticFieldID;
+    table.GetStaticBooleanField = GetStaticBooleanField;
     table.GetJavaVM = GetJavaVM;
     installCalls(table);
     installStringsAndArrays(table);

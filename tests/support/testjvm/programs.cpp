@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "classes.h"
+#include "launcher_helper.h"
 #include "report_writer.h"
 #include "timing.h"
 #include "vm.h"
@@ -82,7 +83,13 @@ void recordMain(Invocation& call)
     reportFlag("main.onMainThread", self == processMainThreadId());
     reportFlag("main.onCreateThread", self == vm().createThreadId);
     reportNumber("main.stackReserve", static_cast<std::int64_t>(currentStackReserve()));
-    recordArguments("arg.", call.object(0));
+    reportFlag("main.instance", call.self != nullptr);
+    // A main without parameters receives no array at all.
+    if (call.args.empty()) {
+        report("arg.none", "1");
+    } else {
+        recordArguments("arg.", call.object(0));
+    }
     recordEnvironment(L"ZELT_JVM_PATH");
     recordEnvironment(L"ZELT_JVM_HOME");
     recordEnvironment(L"Path");
@@ -96,6 +103,12 @@ jvalue reportMain(Invocation& call)
     recordMain(call);
     printOut(dottedName(call.method.owner->name) + " out\r\n");
     printErr(dottedName(call.method.owner->name) + " err\r\n");
+    return jvalue{};
+}
+
+jvalue constructed(Invocation& call)
+{
+    report("main.constructed", call.method.owner->name);
     return jvalue{};
 }
 
@@ -253,6 +266,13 @@ constexpr const char* secondaryIntSignature = "([Ljava/lang/String;)I";
 
 }  // namespace
 
+jvalue fxHelperMain(Invocation& call)
+{
+    const ClassInfo* application = mainChoice().fxApplication;
+    report("fx.application", application != nullptr ? application->name : "");
+    return reportMain(call);
+}
+
 std::vector<ClassDefinition> programClassDefinitions()
 {
     return {
@@ -274,6 +294,15 @@ std::vector<ClassDefinition> programClassDefinitions()
          {{"main", mainSignature, true, lingerMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
         {"zelt/test/NoMain", "java/lang/Object", {{"notMain", mainSignature, true, reportMain}}},
         {"zelt/test/NoMainQuiet", "java/lang/Object", {}, ObjectKind::plain, true},
+        // The main methods of Java 21 (preview) and 25: an instance main, a
+        // main without parameters, both; and a JavaFX application without main.
+        {"zelt/test/InstanceMain", "java/lang/Object",
+         {{"<init>", "()V", false, constructed}, {"main", mainSignature, false, reportMain}}},
+        {"zelt/test/StaticNoArgMain", "java/lang/Object", {{"main", "()V", true, reportMain}}},
+        {"zelt/test/InstanceNoArgMain", "java/lang/Object",
+         {{"<init>", "()V", false, constructed}, {"main", "()V", false, reportMain}}},
+        {"zelt/test/InstanceNoConstructor", "java/lang/Object", {{"main", mainSignature, false, reportMain}}},
+        {"zelt/test/FxApp", "javafx/application/Application", {}},
     };
 }
 

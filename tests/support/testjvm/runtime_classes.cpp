@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "classes.h"
+#include "launcher_helper.h"
 #include "report_writer.h"
 #include "vm.h"
 
@@ -108,6 +109,7 @@ jvalue systemSetErr(Invocation& call)
 // the process with 1 instead, as a runtime's own helper does.
 jvalue checkAndLoadMain(Invocation& call)
 {
+    if (runtimeGeneration() != 0) return generationalCheckAndLoadMain(call);
     Object* name = call.object(2);
     reportFlag("helper.printToStderr", call.args[0].z != 0);
     reportNumber("helper.mode", call.args[1].i);
@@ -298,6 +300,9 @@ std::vector<ClassDefinition> runtimeClassDefinitions()
         {"java/lang/Thread", "java/lang/Object", {{"currentThread", "()Ljava/lang/Thread;", true, threadCurrentThread}}},
         {"sun/launcher/LauncherHelper", "java/lang/Object",
          {{"checkAndLoadMain", "(ZILjava/lang/String;)Ljava/lang/Class;", true, checkAndLoadMain}}},
+        {"sun/launcher/LauncherHelper$FXHelper", "java/lang/Object",
+         {{"main", "([Ljava/lang/String;)V", true, fxHelperMain}}},
+        {"javafx/application/Application", "java/lang/Object", {}},
         {"java/lang/Throwable", "java/lang/Object",
          {{"<init>", "()V", false, throwableEmpty},
           {"<init>", "(Ljava/lang/String;)V", false, throwableWithMessage},
@@ -327,6 +332,7 @@ std::vector<ClassDefinition> runtimeClassDefinitions()
         throwable("java/lang/NoClassDefFoundError", "java/lang/LinkageError"),
         throwable("java/lang/IncompatibleClassChangeError", "java/lang/LinkageError"),
         throwable("java/lang/NoSuchMethodError", "java/lang/IncompatibleClassChangeError"),
+        throwable("java/lang/NoSuchFieldError", "java/lang/IncompatibleClassChangeError"),
     };
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <tlhelp32.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,6 +60,8 @@ void takeOption(VmState& state, int index, const JavaVMOption& option)
     reportFlag(key + ".extraInfo", option.extraInfo != nullptr);
     if (text == "exit") state.exitHook = reinterpret_cast<JniExitHook>(option.extraInfo);
     if (text == "abort") state.abortHook = reinterpret_cast<JniAbortHook>(option.extraInfo);
+    if (text == "vfprintf") state.vfprintfHook = reinterpret_cast<JniVfprintfHook>(option.extraInfo);
+    if (text == "--enable-preview") state.preview = true;
     if (startsWith(text, "-D")) {
         std::string_view definition = text.substr(2);
         std::size_t equals = definition.find('=');
@@ -83,7 +86,7 @@ jint checkOptions(const JavaVMInitArgs& args)
     HeapSizes heap;
     for (int i = 0; i < args.nOptions; ++i) {
         const OptionVerdict verdict = checkOption(optionText(args.options[i]), args.ignoreUnrecognized != JNI_FALSE, heap);
-        if (!verdict.output.empty()) writeStandardError(verdict.output);
+        if (!verdict.output.empty()) vmPrint(verdict.output);
         if (verdict.result != JNI_OK) {
             reportBytes("create.rejected", optionText(args.options[i]));
             return verdict.result;
@@ -91,7 +94,7 @@ jint checkOptions(const JavaVMInitArgs& args)
     }
     const std::string inconsistency = heapInconsistency(heap);
     if (inconsistency.empty()) return JNI_OK;
-    writeStandardError(inconsistency);
+    vmPrint(inconsistency);
     report("create.aborted", "1");
     // HotSpot's os::abort without a core dump ends a Windows process with 1.
     vmAbort(1);
@@ -113,7 +116,28 @@ void probeLibraryLoads()
     }
 }
 
+// The hook takes a va_list; HotSpot hands it a format and its arguments.
+void callVfprintfHook(JniVfprintfHook hook, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    hook(stderr, format, arguments);
+    va_end(arguments);
+}
+
 }  // namespace
+
+void vmPrint(const std::string& text)
+{
+    const JniVfprintfHook hook = vm().vfprintfHook;
+    if (hook == nullptr) {
+        writeStandardError(text);
+        return;
+    }
+    // The text as an argument, never as the format: it may hold a "%".
+    reportBytes("vm.printed", text);
+    callVfprintfHook(hook, "%s%s", text.c_str(), "");
+}
 
 VmState& vm()
 {

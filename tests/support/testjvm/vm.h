@@ -22,7 +22,9 @@ struct VmState {
     JavaVM javaVm = nullptr;  // the invocation table; a JavaVM* points here
     JniExitHook exitHook = nullptr;
     JniAbortHook abortHook = nullptr;
+    JniVfprintfHook vfprintfHook = nullptr;
     bool classPathSet = false;  // -Djava.class.path= with a value
+    bool preview = false;       // --enable-preview
     std::map<std::string, std::string, std::less<>> properties;  // from -D options
     DWORD createThreadId = 0;
     Object* out = nullptr;  // System.out; null: the process's standard output
@@ -75,6 +77,10 @@ void installConsoleHandler();
 void writeStream(Object* stream, bool error, std::string_view bytes);
 void printOut(std::string_view bytes);
 void printErr(std::string_view bytes);
+// What the VM itself prints (not the Java program): through the launcher's
+// vfprintf hook when it gave one, as HotSpot's jio_vfprintf does, otherwise
+// on the process's standard error.
+void vmPrint(const std::string& text);
 // The text printStackTrace prints for a throwable.
 std::string stackTraceText(const Object* throwable);
 // The uncaught-exception print of a thread that ends with one pending.

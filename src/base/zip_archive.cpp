@@ -1,0 +1,201 @@
+#include "base/zip_archive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace zelt {
+namespace {
+
+constexpr std::uint32_t endSignature = 0x06054b50;
+constexpr std::uint32_t centralSignature = 0x02014b50;
+constexpr std::uint32_t localSignature = 0x04034b50;
+constexpr std::size_t endSize = 22;
+constexpr std::size_t centralSize = 46;
+constexpr std::size_t localSize = 30;
+constexpr std::size_t longestComment = 0xFFFF;
+// A 32-bit field holding this (16-bit: 0xFFFF) keeps its value in Zip64.
+constexpr std::uint32_t zip64Marker = 0xFFFFFFFF;
+constexpr std::uint16_t encryptedFlag = 1;
+constexpr std::uint16_t stored = 0;
+constexpr std::uint16_t deflated = 8;
+// Deflate never packs more than this many bytes into one; an entry that
+// claims more was not made by a deflater.
+constexpr std::uint64_t deflateRatio = 1032;
+
+std::uint32_t little(std::string_view bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+struct EndRecord {
+    std::uint64_t at = 0;
+    std::uint16_t entries = 0;
+    std::uint32_t directorySize = 0;
+    std::uint32_t directoryOffset = 0;
+    bool oneDisk = true;
+};
+
+// The last end record whose comment ends exactly at the file's end: a
+// signature appended to an executable is covered by that comment.
+std::optional<EndRecord> findEndRecord(const ByteSource& source, ZipProblem& problem) {
+    const std::uint64_t size = source.size();
+    if (size < endSize) {
+        problem = ZipProblem::NotAZip;
+        return std::nullopt;
+    }
+    const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(size, endSize + longestComment));
+    const std::uint64_t tailAt = size - tailSize;
+    std::string tail;
+    if (!source.readInto(tailAt, tailSize, tail)) {
+        problem = ZipProblem::Unreadable;
+        return std::nullopt;
+    }
+    for (std::size_t at = tailSize - endSize + 1; at-- > 0;) {
+        if (little(tail, at, 4) != endSignature || at + endSize + little(tail, at + 20, 2) != tailSize) continue;
+        EndRecord end;
+        end.at = tailAt + at;
+        end.oneDisk = little(tail, at + 4, 2) == 0 && little(tail, at + 6, 2) == 0 &&
+                      little(tail, at + 8, 2) == little(tail, at + 10, 2);
+        end.entries = static_cast<std::uint16_t>(little(tail, at + 10, 2));
+        end.directorySize = little(tail, at + 12, 4);
+        end.directoryOffset = little(tail, at + 16, 4);
+        return end;
+    }
+    problem = ZipProblem::NotAZip;
+    return std::nullopt;
+}
+
+bool inflateInto(std::string_view packed, std::string& content, std::uint32_t size) {
+    // One byte more than expected: output beyond the recorded size shows.
+    content.assign(std::size_t{size} + 1, '\0');
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(content.data());
+    stream.avail_out = static_cast<uInt>(content.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.total_out == size;
+    inflateEnd(&stream);
+    content.resize(size);
+    return whole;
+}
+
+}  // namespace
+
+std::optional<ZipArchive> ZipArchive::open(const ByteSource& source, ZipProblem& problem, ZipLimits limits) {
+    problem = ZipProblem::None;
+    const std::optional<EndRecord> end = findEndRecord(source, problem);
+    if (!end) return std::nullopt;
+    if (!end->oneDisk) {
+        problem = ZipProblem::SeveralDisks;
+        return std::nullopt;
+    }
+    if (end->entries == 0xFFFF || end->directorySize == zip64Marker || end->directoryOffset == zip64Marker) {
+        problem = ZipProblem::Zip64;
+        return std::nullopt;
+    }
+    if (end->directorySize > end->at || end->directoryOffset > end->at - end->directorySize) {
+        problem = ZipProblem::Corrupt;
+        return std::nullopt;
+    }
+    if (end->directorySize > limits.directoryBytes) {
+        problem = ZipProblem::TooLarge;
+        return std::nullopt;
+    }
+    ZipArchive archive(source, limits);
+    const std::uint64_t directoryAt = end->at - end->directorySize;
+    // Whatever lies in front of the archive (an executable) moves every
+    // offset it records by the same amount.
+    archive.archiveStart_ = directoryAt - end->directoryOffset;
+    std::string directory;
+    if (!source.readInto(directoryAt, end->directorySize, directory)) {
+        problem = ZipProblem::Unreadable;
+        return std::nullopt;
+    }
+    problem = archive.readDirectory(directory, end->entries);
+    if (problem != ZipProblem::None) return std::nullopt;
+    return archive;
+}
+
+ZipProblem ZipArchive::readDirectory(std::string_view directory, std::uint16_t count) {
+    entries_.reserve(count);
+    std::size_t at = 0;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        if (directory.size() - at < centralSize || little(directory, at, 4) != centralSignature) {
+            return ZipProblem::Corrupt;
+        }
+        const std::size_t nameLength = little(directory, at + 28, 2);
+        const std::size_t length =
+            centralSize + nameLength + little(directory, at + 30, 2) + little(directory, at + 32, 2);
+        if (length > directory.size() - at) return ZipProblem::Corrupt;
+        ZipEntry entry;
+        entry.name.assign(directory.substr(at + centralSize, nameLength));
+        entry.flags = static_cast<std::uint16_t>(little(directory, at + 8, 2));
+        entry.method = static_cast<std::uint16_t>(little(directory, at + 10, 2));
+        entry.crc = little(directory, at + 16, 4);
+        // The central directory has the sizes even when the local header
+        // defers them to a data descriptor (flag bit 3).
+        entry.compressedSize = little(directory, at + 20, 4);
+        entry.size = little(directory, at + 24, 4);
+        const std::uint32_t localOffset = little(directory, at + 42, 4);
+        if (entry.compressedSize == zip64Marker || entry.size == zip64Marker || localOffset == zip64Marker) {
+            return ZipProblem::Zip64;
+        }
+        entry.localHeader = archiveStart_ + localOffset;
+        entries_.push_back(std::move(entry));
+        at += length;
+    }
+    return ZipProblem::None;
+}
+
+const ZipEntry* ZipArchive::find(std::string_view name) const {
+    for (const ZipEntry& entry : entries_) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> ZipArchive::read(const ZipEntry& entry, ZipProblem& problem) const {
+    problem = ZipProblem::None;
+    const auto fail = [&problem](ZipProblem why) {
+        problem = why;
+        return std::nullopt;
+    };
+    if ((entry.flags & encryptedFlag) != 0 || (entry.method != stored && entry.method != deflated)) {
+        return fail(ZipProblem::Unsupported);
+    }
+    if (entry.size > limits_.entryBytes) return fail(ZipProblem::TooLarge);
+    // Deflate's stored blocks add a few bytes per 64 KB; anything far beyond
+    // is no deflater's output, and the ratio bounds what little input may
+    // claim to become.
+    const bool plausible =
+        entry.method == stored
+            ? entry.compressedSize == entry.size
+            : entry.compressedSize <= std::uint64_t{entry.size} + entry.size / 8 + 1024 &&
+                  entry.size <= std::uint64_t{entry.compressedSize} * deflateRatio + 64;
+    if (!plausible) return fail(ZipProblem::Corrupt);
+
+    std::string header;
+    if (!source_->readInto(entry.localHeader, localSize, header)) return fail(ZipProblem::Corrupt);
+    if (little(header, 0, 4) != localSignature) return fail(ZipProblem::Corrupt);
+    const std::uint64_t dataAt = entry.localHeader + localSize + little(header, 26, 2) + little(header, 28, 2);
+    std::string packed;
+    if (dataAt > source_->size() || !source_->readInto(dataAt, entry.compressedSize, packed)) {
+        return fail(ZipProblem::Corrupt);
+    }
+    std::string content;
+    if (entry.method == stored) {
+        content = std::move(packed);
+    } else if (!inflateInto(packed, content, entry.size)) {
+        return fail(ZipProblem::Corrupt);
+    }
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(content.data()),
+                            static_cast<uInt>(content.size()));
+    if (crc != entry.crc) return fail(ZipProblem::Corrupt);
+    return content;
+}
+
+}  // namespace zelt

@@ -1,0 +1,26 @@
+#include "jre/runtime_feature.h"
+
+#include "base/path.h"
+#include "jre/runtime_version.h"
+#include "win/file_io.h"
+
+namespace zelt {
+namespace {
+
+// A release file is a few hundred bytes; anything far larger is none.
+constexpr std::uint64_t largestReleaseFile = 64 * 1024;
+
+}  // namespace
+
+int runtimeFeature(const std::wstring& jvmLibraryPath) {
+    std::wstring home = cutAtLastBackslash(cutAtLastBackslash(cutAtLastBackslash(jvmLibraryPath)));
+    for (int level = 0; level < 2 && !home.empty(); ++level) {
+        const std::optional<JavaVersion> version =
+            releaseFileVersion(readWholeFile(home + L"\\release", largestReleaseFile));
+        if (version) return featureRelease(*version);
+        home = cutAtLastBackslash(home);
+    }
+    return 0;
+}
+
+}  // namespace zelt
