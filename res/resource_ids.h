@@ -54,3 +54,5 @@
 // Texts of our own, beyond the classic table.
 #define IDS_JVM_THREAD_NOT_STARTED 240
 #define IDS_PAIR_NOT_STARTED 241
+#define IDS_RESTART_LIMIT 250
+#define IDS_RESTART_NOT_STARTED 251

@@ -18,6 +18,7 @@ LauncherApp::~LauncherApp() {
 }
 
 bool LauncherApp::init() {
+    restart_.waitForPredecessor();
     takeHandOverMark();
     readCommandLine();
     if (!loadSettings()) return false;

@@ -28,4 +28,12 @@ TextList vmOptionLines(const TextList& options, std::size_t listedEntries) {
     return lines;
 }
 
+TextList userVmParameterLines(std::wstring_view file, const TextList& options, std::size_t first) {
+    if (first >= options.size()) return {};
+    TextList lines{L"VM parameters of the per-user settings file " + std::wstring(file) + L" (" +
+                   std::to_wstring(options.size() - first) + L"), the last above:"};
+    for (std::size_t i = first; i < options.size(); ++i) lines.push_back(L"  " + options[i]);
+    return lines;
+}
+
 }  // namespace zelt

@@ -35,8 +35,8 @@ void addVmParameter(std::wstring option, TextList& options, std::size_t& stackSi
 }  // namespace
 
 std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, const LayeredSettings& settings,
-                                           const std::wstring& executable, StartupReport& report,
-                                           const ErrorBox& errors) {
+                                           const UserVmParameters& userParameters, const std::wstring& executable,
+                                           StartupReport& report, const ErrorBox& errors) {
     const auto timer = report.phase(L"assembling the VM options");
     const std::wstring classPath = assembleClassPath(settings, executable);
     if (classPath.empty()) {
@@ -51,11 +51,16 @@ std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, con
          splitVmParameters(settings.getString(runtimeSection, L"Virtual Machine Parameters"))) {
         addVmParameter(option, options, assembled.stackSize);
     }
+    const std::size_t userOptions = options.size();
+    for (const std::wstring& option : splitVmParameters(userParameters.parameters)) {
+        addVmParameter(option, options, assembled.stackSize);
+    }
     for (std::wstring& option : options) {
         expandEnvironment(option);
         assembled.options.push_back(toAnsi(option));
     }
     report.note([&] { return vmOptionLines(options); });
+    report.note([&] { return userVmParameterLines(userParameters.file, options, userOptions); });
 
     assembled.outputFiles = readOutputFiles(settings);
     assembled.extraArguments = extraProgramArguments(settings);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "config/launcher_settings.h"
 #include "config/layered_settings.h"
 #include "jvm/output_files.h"
 #include "report/startup_report.h"
@@ -26,11 +27,12 @@ struct VmOptions {
 };
 
 // The options start with `leading` (made before, such as the library path),
-// then the class path, then "Virtual Machine Parameters" one by one, each
-// with its memory rules applied and its environment references expanded.
-// Nothing, after the user is told, when the class path has no entry.
+// then the class path, then "Virtual Machine Parameters" one by one, then
+// the user's own parameters, each with its memory rules applied and its
+// environment references expanded. Nothing, after the user is told, when
+// the class path has no entry.
 std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, const LayeredSettings& settings,
-                                           const std::wstring& executable, StartupReport& report,
-                                           const ErrorBox& errors);
+                                           const UserVmParameters& userParameters, const std::wstring& executable,
+                                           StartupReport& report, const ErrorBox& errors);
 
 }  // namespace zelt
