@@ -127,14 +127,31 @@ TEST_F(RestartTest, WithOverrideWorkingDirTheRestartBeginsWhereTheUserStarted) {
     EXPECT_EQ(directories[0], directories[1]);
 }
 
-TEST_F(RestartTest, APlainExitWithAnotherCodeIsNoRestart) {
-    app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.ExitCode\r\n"
-                          "Virtual Machine Parameters=-Dzelt.test.exitCode=3\r\n"
-                          "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nRestart Exit Code=7\r\n");
-    const JavaRun run = app.run();
-    EXPECT_EQ(run.exitCode, 3u);
-    EXPECT_TRUE(run.report.flag("exit.hookReturned"));
-    EXPECT_EQ(runs(), 1u);
+// Another code is the program's own; and a service is the service
+// manager's to restart, so its launcher never starts a copy of its own.
+TEST_F(RestartTest, AnotherCodeOrAServiceIsNoRestart) {
+    const struct {
+        const char* name;
+        int code;
+        const char* application;
+    } cases[] = {
+        {"another code", 3, ""},
+        {"a service", static_cast<int>(restartCode), "Application Type=service"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(app.reportPath().c_str());
+        app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.ExitCode\r\n"
+                              "Virtual Machine Parameters=-Dzelt.test.exitCode=" +
+                              std::to_string(c.code) +
+                              "\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nRestart Exit Code=7\r\n" +
+                              c.application + "\r\n");
+        const Process process = app.launch();
+        EXPECT_EQ(process.waitForExit(), static_cast<std::uint32_t>(c.code));
+        EXPECT_EQ(process.startedProcesses(), 1u);
+        EXPECT_TRUE(app.report().flag("exit.hookReturned"));
+        EXPECT_EQ(runs(), 1u);
+    }
 }
 
 // A program that always asks for a restart is restarted five times within
