@@ -40,4 +40,19 @@ std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to) {
     return text;
 }
 
+std::optional<std::int32_t> parseInt32(std::wstring_view text) {
+    const bool negative = !text.empty() && text.front() == L'-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    // One more than the largest positive value fits the negative side.
+    const std::int64_t bound = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+    std::int64_t value = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9') return std::nullopt;
+        value = value * 10 + (c - L'0');
+        if (value > bound) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
 }  // namespace zelt

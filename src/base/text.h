@@ -2,6 +2,8 @@
 // Small text helpers shared by every layer. They include no Windows header
 // and behave the same on every platform, so that the native sanitizer build
 // and the Windows build agree.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +25,9 @@ bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b);
 
 // The text with every `from` replaced by `to` (class names: "." and "/").
 std::wstring replacedAll(std::wstring text, wchar_t from, wchar_t to);
+
+// A whole decimal number in the 32-bit signed range, with an optional "-";
+// nothing for any other text (blanks, "+", a fraction, an overflow).
+std::optional<std::int32_t> parseInt32(std::wstring_view text);
 
 }  // namespace zelt

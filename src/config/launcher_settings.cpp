@@ -1,6 +1,7 @@
 #include "config/launcher_settings.h"
 
 #include "base/path.h"
+#include "base/text.h"
 #include "config/layered_settings.h"
 #include "config/main_module.h"
 #include "config/per_user_settings_path.h"
@@ -19,20 +20,24 @@ std::wstring besideExecutable(const std::wstring& path, const std::wstring& exec
     return cutAtLastBackslash(executable) + L"\\" + path;
 }
 
-std::wstring readJrePath(const LayeredSettings& store, const LauncherSettings& settings,
-                         const std::wstring& executable, bool elevatedStart) {
-    std::wstring jrePath;
-    // The user can write the per-user file: an elevated start never reads it.
+// The per-user file is the user's to write: an elevated start never reads
+// it, and a service has no user of its own. Read once, for both its keys.
+void readPerUserSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
+                         LauncherSettings& settings) {
+    std::optional<std::wstring> jrePath;
     const std::wstring perUser =
         settings.isService || elevatedStart ? std::wstring() : ownPerUserSettingsPath(settings, executable, false);
-    // A per-user file that exists wins, even when it lacks the key: it is
-    // where the user's own pick of a runtime is remembered.
     if (!perUser.empty() && entryExists(perUser)) {
-        jrePath = SettingsFile(perUser).getString(runtimeSection, L"JRE Path");
-    } else {
-        jrePath = store.getString(runtimeSection, L"JRE Path");
+        const SettingsFile file(perUser);
+        // Only a file that holds the key decides, so that one that holds
+        // only VM parameters leaves the settings file's "JRE Path" in force.
+        // The runtime-not-found dialog always writes the key.
+        jrePath = file.findString(runtimeSection, L"JRE Path");
+        settings.perUserJrePath = jrePath.has_value();
+        settings.userVmParameters = {perUser, file.getString(runtimePlusSection, L"Virtual Machine Parameters")};
     }
-    return besideExecutable(jrePath, executable);
+    if (!jrePath) jrePath = store.getString(runtimeSection, L"JRE Path");
+    settings.jrePath = besideExecutable(*jrePath, executable);
 }
 
 }  // namespace
@@ -46,7 +51,7 @@ bool readLauncherSettings(const LayeredSettings& store, const std::wstring& exec
     settings.versionRange.maximum = maximumFromSetting(store.getString(runtimeSection, L"Maximum Version"));
     settings.isService = readSwitch(store, applicationTypeSwitch);
     settings.versionRange.preferred = splitPreferredVersions(store.getString(runtimeSection, L"Preferred versions"));
-    settings.jrePath = readJrePath(store, settings, executable, elevatedStart);
+    readPerUserSettings(store, executable, elevatedStart, settings);
     settings.jvmType = jvmTypeFromSetting(store.getString(runtimeSection, L"JVM Type"));
     applyJvmSource(store.getString(runtimeSection, L"JVM Source"), settings.sources);
     applyVmProvider(store.getString(runtimeSection, L"VM Provider"), settings.vendors);
@@ -54,6 +59,10 @@ bool readLauncherSettings(const LayeredSettings& store, const std::wstring& exec
 
     settings.mainJar = besideExecutable(expandedEnvironment(store.getString(runtimeSection, L"Main Jar")), executable);
     if (settings.mainJar.empty() && readSwitch(store, embeddedJarSwitch)) settings.mainJar = executable;
+    // Before anything can show a window, a message for a missing main class
+    // included.
+    settings.applicationId = store.getString(applicationSection, L"Application ID");
+
     const std::wstring mainClass = store.getString(runtimeSection, L"Main Class");
     if (mainClass.empty() && settings.mainJar.empty()) return false;
     if (const std::optional<MainModule> module = mainModuleOf(mainClass)) {
@@ -69,6 +78,7 @@ bool readLauncherSettings(const LayeredSettings& store, const std::wstring& exec
     settings.libraryPath = store.getString(runtimeSection, L"Library Path");
     settings.pairProduct = besideExecutable(store.getString(applicationSection, L"Pair Product"), executable);
     settings.waitForPair = readSwitch(store, pairReturnCodeSwitch);
+    settings.restartExitCode = parseInt32(store.getString(applicationSection, L"Restart Exit Code"));
     return true;
 }
 

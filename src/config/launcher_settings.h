@@ -1,5 +1,7 @@
 #pragma once
 // The values the launch decides on, read once from its settings.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/java_version.h"
@@ -9,6 +11,13 @@
 namespace zelt {
 
 class LayeredSettings;
+
+// The user's own VM parameters, from the per-user settings file. They
+// follow the settings file's, so that a later -Xmx wins.
+struct UserVmParameters {
+    std::wstring file;
+    std::wstring parameters;  // as written; split and expanded as the settings file's
+};
 
 struct LauncherSettings {
     JvmType jvmType = JvmType::Default;
@@ -38,14 +47,22 @@ struct LauncherSettings {
     bool waitForPair = false;
     bool failureCheck = false;
     bool overrideWorkingDir = false;
+    // The per-user settings file held "JRE Path": its pick decides.
+    bool perUserJrePath = false;
+    UserVmParameters userVmParameters;
+    // "Restart Exit Code": System.exit with it starts the launch again.
+    std::optional<std::int32_t> restartExitCode;
+    // "Application ID": the process's explicit AppUserModelID.
+    std::wstring applicationId;
 };
 
 // Reads the settings from the layered store, in the order of the fields
-// that decide the runtime search first. "JRE Path" comes from the per-user
-// settings file of the executable when one exists, unless this is a service
-// or an elevated start (which trusts nothing a user can write). False when
-// there is neither a "Main Class" nor a main jar: the launch cannot go on,
-// and only the settings read before it are filled in.
+// that decide the runtime search first. The per-user settings file of the
+// executable, unless this is a service or an elevated start (which trusts
+// nothing a user can write), gives "JRE Path" when it holds the key, and the
+// user's VM parameters. False when there is neither a "Main Class" nor a main
+// jar: the launch cannot go on, and only the settings read before it are
+// filled in.
 bool readLauncherSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
                           LauncherSettings& settings);
 

@@ -73,15 +73,19 @@ void ProfileText::addLine(std::wstring_view line) {
 }
 
 std::wstring ProfileText::getString(std::wstring_view section, std::wstring_view key) const {
+    return findString(section, key).value_or(std::wstring());
+}
+
+std::optional<std::wstring> ProfileText::findString(std::wstring_view section, std::wstring_view key) const {
     section = trimmedSpaces(section);
     key = trimmedSpaces(key);
-    if (key.empty()) return {};
+    if (key.empty()) return std::nullopt;
     const auto named = std::find_if(sections_.begin(), sections_.end(),
                                     [&](const Section& candidate) { return sameName_(candidate.name, section); });
-    if (named == sections_.end()) return {};
+    if (named == sections_.end()) return std::nullopt;
     const auto entry = std::find_if(named->entries.begin(), named->entries.end(),
                                     [&](const Entry& candidate) { return sameName_(candidate.key, key); });
-    if (entry == named->entries.end() || !entry->hasValue) return {};
+    if (entry == named->entries.end() || !entry->hasValue) return std::nullopt;
     return withoutQuotes(entry->value);
 }
 

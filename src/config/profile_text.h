@@ -2,6 +2,7 @@
 // The text of an INI file read the way the Windows profile API reads it, so
 // that a settings file can be read once and every key answered from memory
 // with the very answer GetPrivateProfileStringW would give.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     // first matching section, first matching key in it, one pair of matching
     // quotes removed; empty when there is none.
     std::wstring getString(std::wstring_view section, std::wstring_view key) const;
+    // The same value, or nothing when the file does not hold the key (a key
+    // written with an empty value is held).
+    std::optional<std::wstring> findString(std::wstring_view section, std::wstring_view key) const;
     // Every named section in file order, duplicates included.
     TextList sectionNames() const;
 

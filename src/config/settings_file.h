@@ -30,6 +30,10 @@ public:
 
     std::uint32_t readSignature(unsigned char (&signature)[4]) const override;
     std::wstring getString(std::wstring_view section, std::wstring_view key) const override;
+    // Nothing when the file does not hold the key.
+    std::optional<std::wstring> findString(std::wstring_view section, std::wstring_view key) const {
+        return content().findString(section, key);
+    }
     TextList sectionNames() const override;
     int writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value) override;
     bool removeStore() override;

@@ -32,7 +32,8 @@ int LauncherApp::hostingRun() {
     if (!readMainClassFromJar(settings_, report_, errors_)) return -1;
     const JavaCommandOptions command{settings_.mainJar, settings_.mainModule, jdkJavaOptions()};
     std::optional<VmOptions> options =
-        assembleVmOptions(std::move(environmentOptions), *settingsStore_, executable_, command, report_, errors_);
+        assembleVmOptions(std::move(environmentOptions), *settingsStore_, settings_.userVmParameters, executable_,
+                          command, report_, errors_);
     if (!options) return -1;
     vmOptions_ = std::move(*options);
     arguments_.insert(arguments_.end(), vmOptions_.extraArguments.begin(), vmOptions_.extraArguments.end());
@@ -104,6 +105,7 @@ int LauncherApp::jvmThreadBody() {
     const VmSession::MainHooks hooks{
         .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
         .threw = [this] { splash_.closeWindow(); },
+        .exits = [this](int code) { restartOnExit(code); },
     };
     const MainMethodRules rules = mainMethodRules(runtime_.feature, jvmLibrary_.findClassFromBootLoader() != nullptr,
                                                   vmOptions_.options);
@@ -112,6 +114,19 @@ int LauncherApp::jvmThreadBody() {
     // waits for the Java program here rather than in the shutdown.
     if (settings_.isService) destroyVm();
     return 0;
+}
+
+void LauncherApp::restartOnExit(int code) {
+    // A service is the service manager's to restart; a copy started from
+    // here would run outside it.
+    if (settings_.isService || settings_.restartExitCode != code) return;
+    // This runs on the exiting thread inside the VM, once the program's
+    // shutdown hooks have run; nothing of the launch runs after it, so the
+    // restart cannot wait for the VM to be gone. The new launcher waits for
+    // this process to end instead, and so finds its single-instance objects
+    // released. Whoever waits for this process learns that the program did
+    // not fail.
+    if (restart_.startAgain(executable_, errors_)) ExitProcess(0);
 }
 
 void LauncherApp::destroyVm() {

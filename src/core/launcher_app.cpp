@@ -22,6 +22,7 @@ bool LauncherApp::init() {
     // Windows' default handling ends the process too, but the code a script
     // sees must not depend on the console host.
     if (console_) endLaunchOnConsoleEvents();
+    restart_.waitForPredecessor();
     takeHandOverMark();
     readCommandLine();
     if (!loadSettings()) return false;

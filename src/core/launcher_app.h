@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "config/launcher_settings.h"
 #include "config/layered_settings.h"
+#include "instance/restart.h"
 #include "instance/single_instance.h"
 #include "jre/runtime_locator.h"
 #include "jvm/jvm_library.h"
@@ -48,6 +49,8 @@ private:
     void takeHandOverMark();
     void readCommandLine();
     bool loadSettings();
+    // The taskbar identity, before any window exists.
+    void applyApplicationId();
     bool setupSingleInstance();
     void applyWorkingDirectory();
     bool locateRuntime();
@@ -70,6 +73,9 @@ private:
     static DWORD WINAPI jvmThreadMain(void* app);
     int jvmThreadBody();
     void destroyVm();
+    // The exit hook's step: when the program ends the process with the
+    // restart code, the launch starts again and this process ends with 0.
+    void restartOnExit(int code);
 
     // The start-up report (ZELT_DIAGNOSE).
     TextList reportHeading();
@@ -91,6 +97,9 @@ private:
     const bool console_;
     // This launcher was started by another one's hand-over.
     bool startedByHandOver_ = false;
+    // Takes the environment and the current directory before init changes
+    // them: a restart starts where the user's start began.
+    Restart restart_;
     StartupReport report_;
     ErrorBox errors_{console_};
     TextList arguments_;

@@ -4,6 +4,7 @@
 #include "config/settings_path.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
+#include "win/app_user_model_id.h"
 #include "win/module_path.h"
 #include "win/string_table.h"
 
@@ -20,13 +21,20 @@ bool LauncherApp::loadSettings() {
     std::wstring path;
     if (!settingsPathBeside(executable_, path)) return false;
     const LayeredSettings& store = settingsStore_.emplace(path, builtInSettingsText());
-    if (readLauncherSettings(store, executable_, elevatedStart_, settings_)) return true;
+    const bool read = readLauncherSettings(store, executable_, elevatedStart_, settings_);
+    applyApplicationId();
+    if (read) return true;
     // The search never runs: the report tells at least which files were
     // read, and what became of them.
     report_.note([&] { return reportHeading(); });
     writeReport();
     errors_.show(loadStringTableText(IDS_NO_MAIN_CLASS));
     return false;
+}
+
+void LauncherApp::applyApplicationId() {
+    // Without the setting Windows groups the windows by executable, as ever.
+    if (!settings_.applicationId.empty()) setExplicitAppUserModelId(settings_.applicationId);
 }
 
 void LauncherApp::applyWorkingDirectory() {

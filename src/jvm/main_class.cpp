@@ -72,6 +72,7 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     // Second starts that arrived while the VM was being created are served
     // from here on.
     hooks.ready(vm_);
+    watchExit(hooks);
     if (!callMainMethod(mainClass, entry, javaArguments.get())) return false;
     if ((*env_)->ExceptionCheck(env_)) {
         // The program has failed: its splash must not stay over what follows.

@@ -23,7 +23,10 @@ void VmSession::handleUncaughtException(bool showDialog) {
     // it as the main thread's uncaught exception when the thread detaches.
     if (!showDialog) return;
     const auto exception = makeLocalRef(env_, (*env_)->ExceptionOccurred(env_));
-    if (showUncaughtException(exception.get(), env_)) exitJavaProgram(env_, -1);
+    if (showUncaughtException(exception.get(), env_)) {
+        launcherExits_ = true;
+        exitJavaProgram(env_, -1);
+    }
 }
 
 }  // namespace zelt

@@ -28,4 +28,12 @@ TextList vmOptionLines(const TextList& options, std::size_t listedEntries) {
     return lines;
 }
 
+TextList userVmParameterLines(std::wstring_view file, const TextList& userOptions) {
+    if (userOptions.empty()) return {};
+    TextList lines{L"VM parameters of the per-user settings file " + std::wstring(file) + L" (" +
+                   std::to_wstring(userOptions.size()) + L"), after the settings file's:"};
+    for (const std::wstring& option : userOptions) lines.push_back(L"  " + option);
+    return lines;
+}
+
 }  // namespace zelt

@@ -33,10 +33,28 @@ void addVmParameter(std::wstring option, TextList& options, std::size_t& stackSi
     options.push_back(std::move(option));
 }
 
+// One "Virtual Machine Parameters" text as options: split, each with its
+// memory rules applied and its environment references expanded, two-word
+// module options joined. Nothing, after the user is told, when a two-word
+// option has lost its value.
+std::optional<TextList> vmParameters(const std::wstring& text, std::size_t& stackSize,
+                                     const ErrorBox& errors) {
+    TextList parameters;
+    for (const std::wstring& option : splitVmParameters(text)) addVmParameter(option, parameters, stackSize);
+    for (std::wstring& parameter : parameters) expandEnvironment(parameter);
+    JoinedOptions joined = joinModuleOptions(parameters);
+    if (!joined.withoutValue.empty()) {
+        errors.showFormatted(IDS_OPTION_WITHOUT_VALUE, {joined.withoutValue, L"Virtual Machine Parameters"});
+        return std::nullopt;
+    }
+    return std::move(joined.options);
+}
+
 }  // namespace
 
 std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, const LayeredSettings& settings,
-                                           const std::wstring& executable, const JavaCommandOptions& command,
+                                           const UserVmParameters& userParameters, const std::wstring& executable,
+                                           const JavaCommandOptions& command,
                                            StartupReport& report, const ErrorBox& errors) {
     const auto timer = report.phase(L"assembling the VM options");
     const std::wstring classPath = assembleClassPath(settings, executable, command.mainJar);
@@ -57,23 +75,20 @@ std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, con
         return std::nullopt;
     }
     options.insert(options.end(), javaOptions.options.begin(), javaOptions.options.end());
-    TextList parameters;
-    for (const std::wstring& option :
-         splitVmParameters(settings.getString(runtimeSection, L"Virtual Machine Parameters"))) {
-        addVmParameter(option, parameters, assembled.stackSize);
-    }
-    for (std::wstring& parameter : parameters) expandEnvironment(parameter);
     // Users copy java command lines, whose module options may take their
-    // value as the next word; the VM knows only the one-word form.
-    const JoinedOptions joined = joinModuleOptions(parameters);
-    if (!joined.withoutValue.empty()) {
-        errors.showFormatted(IDS_OPTION_WITHOUT_VALUE, {joined.withoutValue, L"Virtual Machine Parameters"});
-        return std::nullopt;
-    }
-    options.insert(options.end(), joined.options.begin(), joined.options.end());
+    // value as the next word; the VM knows only the one-word form. Each list
+    // is joined on its own: a value never comes from the other file.
+    std::optional<TextList> fileParameters = vmParameters(
+        settings.getString(runtimeSection, L"Virtual Machine Parameters"), assembled.stackSize, errors);
+    if (!fileParameters) return std::nullopt;
+    std::optional<TextList> userOptions = vmParameters(userParameters.parameters, assembled.stackSize, errors);
+    if (!userOptions) return std::nullopt;
+    options.insert(options.end(), fileParameters->begin(), fileParameters->end());
+    options.insert(options.end(), userOptions->begin(), userOptions->end());
     if (!command.mainModule.empty()) options.push_back(L"-Djdk.module.main=" + command.mainModule);
     for (const std::wstring& option : options) assembled.options.push_back(toAnsi(option));
     report.note([&] { return vmOptionLines(options); });
+    report.note([&] { return userVmParameterLines(userParameters.file, *userOptions); });
 
     assembled.outputFiles = readOutputFiles(settings);
     assembled.extraArguments = extraProgramArguments(settings);

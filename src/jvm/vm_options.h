@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "config/launcher_settings.h"
 #include "config/layered_settings.h"
 #include "jvm/output_files.h"
 #include "report/startup_report.h"
@@ -34,13 +35,14 @@ struct JavaCommandOptions {
 
 // The options start with `leading` (made before, such as the library path),
 // then the class path (the main jar first), then JDK_JAVA_OPTIONS, then
-// "Virtual Machine Parameters" one by one, each with its memory rules
-// applied and its environment references expanded, then the main module.
-// Two-word module options are joined as java joins them. Nothing, after the
-// user is told, when the class path has no entry or a two-word option has
-// lost its value.
+// "Virtual Machine Parameters" one by one, then the user's own parameters,
+// each with its memory rules applied and its environment references
+// expanded, then the main module. Two-word module options are joined as java
+// joins them. Nothing, after the user is told, when the class path has no
+// entry or a two-word option has lost its value.
 std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, const LayeredSettings& settings,
-                                           const std::wstring& executable, const JavaCommandOptions& command,
+                                           const UserVmParameters& userParameters, const std::wstring& executable,
+                                           const JavaCommandOptions& command,
                                            StartupReport& report, const ErrorBox& errors);
 
 }  // namespace zelt

@@ -11,9 +11,12 @@
 namespace zelt {
 namespace {
 
-// The VM calls these when the Java program exits or aborts; returning lets it
-// finish the job itself.
-void JNICALL exitHook(jint) {}
+// The session whose program is running: the VM's hooks take no argument to
+// find it by. One VM per process.
+std::atomic<VmSession*> watchedSession{nullptr};
+
+// The VM calls this when the Java program aborts; returning lets it finish
+// the job itself.
 void JNICALL abortHook() {}
 
 // Enough for a VM's reason and its closing "Could not create the Java
@@ -42,6 +45,19 @@ std::wstring creationFailureReason(jint result) {
 }
 
 }  // namespace
+
+// The VM calls this when the Java program exits; returning lets it end the
+// process with the code.
+void JNICALL exitHook(jint code) {
+    VmSession* session = watchedSession.load();
+    if (session == nullptr || session->launcherExits_ || !session->exits_) return;
+    session->exits_(code);
+}
+
+void VmSession::watchExit(const MainHooks& hooks) {
+    exits_ = hooks.exits;
+    watchedSession.store(this);
+}
 
 bool VmSession::create(const JvmLibrary& library, std::vector<std::string>& options) {
     library_ = &library;

@@ -3,6 +3,7 @@
 // created on the thread that then calls the main class; second starts reach
 // it from threads of their own (the hooks of invokeMain), and the shutdown
 // destroys it on whichever thread ends the launch.
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,12 @@ public:
         // The main method ended with an exception, before anything is shown
         // about it.
         std::function<void()> threw;
+        // The Java program ends the process with this code (System.exit).
+        // Called inside the VM on the exiting thread, after the program's
+        // shutdown hooks have run; when it returns, the VM ends the process
+        // with the code. Not called for an exit the launcher asks for, nor
+        // for one before main is called.
+        std::function<void(int)> exits;
     };
 
     VmSession(StartupReport& report, const ErrorBox& errors) : report_(report), errors_(errors) {}
@@ -106,6 +113,9 @@ private:
         return Result{};
     }
     void handleUncaughtException(bool showDialog);
+    // From now on the VM's exit hook reaches hooks.exits.
+    void watchExit(const MainHooks& hooks);
+    friend void JNICALL exitHook(jint code);
 
     StartupReport& report_;
     const ErrorBox& errors_;
@@ -115,6 +125,10 @@ private:
     jint creation_ = JNI_OK;
     VmOutput output_;
     bool mainThrew_ = false;
+    std::function<void(int)> exits_;
+    // Set before the launcher itself ends the program (the exception
+    // dialog's choice to stop it).
+    std::atomic<bool> launcherExits_{false};
 };
 
 }  // namespace zelt

@@ -36,7 +36,9 @@ TextList reportHeading(const HeadingFacts& facts, const TextList& more) {
     if (facts.elevatedStart) {
         perUserLine = L"Per-user settings file: not read by an elevated start";
     } else if (!facts.perUserSettingsFile.empty()) {
-        perUserLine += fileState(facts.perUserSettingsFile, L" (present: its JRE Path is the one used)");
+        perUserLine += fileState(facts.perUserSettingsFile, facts.perUserJrePath
+                                                                ? L" (present: its JRE Path is the one used)"
+                                                                : L" (present, without a JRE Path)");
     }
     TextList heading = {
         L"Zelt start-up report, " + localTimeText(),
@@ -44,6 +46,10 @@ TextList reportHeading(const HeadingFacts& facts, const TextList& more) {
         L"Settings file: " + facts.settingsFile + fileState(facts.settingsFile, L""),
         perUserLine,
     };
+    if (facts.recentRestarts != 0) {
+        heading.push_back(L"Restarted by its program: restart " + std::to_wstring(facts.recentRestarts) +
+                          L" within the last minute");
+    }
     heading.insert(heading.end(), more.begin(), more.end());
     heading.emplace_back();
     return heading;

@@ -1,6 +1,7 @@
 #pragma once
 // The heading of the start-up report: when, which executable, and what
 // became of the settings files it reads.
+#include <cstddef>
 #include <string>
 
 #include "base/text.h"
@@ -12,7 +13,12 @@ struct HeadingFacts {
     std::wstring settingsFile;
     // Empty when this start reads none (a service, an elevated start).
     std::wstring perUserSettingsFile;
+    // It holds "JRE Path", which then decides.
+    bool perUserJrePath = false;
     bool elevatedStart = false;
+    // Restarts of the program ("Restart Exit Code") within the last minute
+    // that led to this start.
+    std::size_t recentRestarts = 0;
 };
 
 // The heading's lines, then `more` (what single instance decided), then an

@@ -8,6 +8,7 @@
 // outcome in every build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "harness.h"
@@ -218,6 +219,22 @@ TEST(ElevatedStart, IgnoresZeltDiagnose) {
         const std::wstring report = e.app.folder().path(L"diagnose.txt");
         EXPECT_EQ(e.startedRuntime(e.options({{L"ZELT_DIAGNOSE", report}})), L"jre");
         EXPECT_EQ(e.app.folder().exists(L"diagnose.txt"), !asksForElevation(build));
+    }
+}
+
+// The user's own VM parameters lie in the per-user file too.
+TEST(ElevatedStart, IgnoresTheUsersVmParameters) {
+    for (const Build build : {Build::AsInvoker, Build::RequireAdministrator}) {
+        SCOPED_TRACE(nameOf(build));
+        ElevationApp e(build);
+        e.app.installRuntime(L"jre");
+        e.writeIni("");
+        writeBytes(e.perUserFile(), "[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Dfrom.user=1\r\n");
+        EXPECT_EQ(e.startedRuntime(e.options()), L"jre");
+        const auto options = e.app.report().options();
+        const bool taken = std::any_of(options.begin(), options.end(),
+                                       [](const testjvm::ReportedOption& o) { return o.text == "-Dfrom.user=1"; });
+        EXPECT_EQ(taken, build == Build::AsInvoker);
     }
 }
 

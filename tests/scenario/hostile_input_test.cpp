@@ -156,8 +156,8 @@ TEST_F(HostileInputTest, HugeSettingsFilesReadAsEmptyAndTheReportSaysWhy) {
     } rows[] = {
         {"the settings file", app.folder().iniPath(), Outcome::Message, L"Main class was not specified in INI file.",
          "Settings file: " + toUtf8(app.folder().iniPath()) + " (larger than 16 MB: read as empty)"},
-        // It exists, so it wins over the settings file's JRE Path.
-        {"the per-user file", perUser, Outcome::RuntimeNotFound, {},
+        // Read as empty, it holds no JRE Path: the settings file's decides.
+        {"the per-user file", perUser, Outcome::Runs, {},
          "Per-user settings file: " + toUtf8(perUser) + " (larger than 16 MB: read as empty)"},
     };
     for (const auto& row : rows) {

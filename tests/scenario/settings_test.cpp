@@ -2,6 +2,8 @@
 // the runtime folder, what the least INI needs, and settings files in UTF-16.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness.h"
 #include "java_app.h"
 
@@ -18,10 +20,11 @@ protected:
         app.folder().makeFolder(L"appdata");
     }
 
-    std::string ini(std::string_view applicationType = {}) const {
+    std::string ini(std::string_view applicationType = {}, std::string_view runtime = {}) const {
         return "[Product Information]\r\nProduct Name=Settings: Test?\r\nProduct Code={ST-1}\r\n"
-               "[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n"
-               "[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\n" +
+               "[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=zelt.test.Report\r\n" +
+               std::string(runtime) +
+               "\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\n" +
                std::string(applicationType) + "\r\n";
     }
 
@@ -49,11 +52,44 @@ TEST_F(SettingsTest, TheLeastIniLoadsAndTheLaunchGoesOnToTheRuntimeSearch) {
     EXPECT_TRUE(runtimeNotFound());
 }
 
-TEST_F(SettingsTest, AnExistingPerUserFileWinsEvenWithoutJrePath) {
+// The per-user file decides the runtime only when it holds "JRE Path": one
+// that holds only the user's VM parameters leaves the settings file's.
+TEST_F(SettingsTest, APerUserFileDecidesTheRuntimeOnlyWhenItHoldsJrePath) {
     app.folder().writeIni(ini());
     EXPECT_EQ(app.run(options()).exitCode, 0u) << "no per-user file: the settings file's JRE Path";
-    writeBytes(perUserFile(), "[Java Runtime Environment]\r\nOther=1\r\n");
-    EXPECT_TRUE(runtimeNotFound()) << "the per-user file has no JRE Path, and it wins";
+    writeBytes(perUserFile(), "[Java Runtime Environment]\r\nOther=1\r\n[Java Runtime Environment+]\r\n"
+                              "Virtual Machine Parameters=-Dx=1\r\n");
+    EXPECT_EQ(app.run(options()).exitCode, 0u) << "no JRE Path in the per-user file: the settings file's";
+    writeBytes(perUserFile(), "[Java Runtime Environment]\r\nJRE Path=\r\n");
+    EXPECT_TRUE(runtimeNotFound()) << "an empty JRE Path is the user's word too";
+}
+
+// The user's VM parameters follow the settings file's, split and expanded
+// alike, so that the user's -Xmx is the one the VM keeps; the start-up
+// report names the file they came from.
+TEST_F(SettingsTest, PerUserVmParametersFollowTheSettingsFilesOwn) {
+    app.folder().writeIni(ini({}, "Virtual Machine Parameters=-Xmx256m -Dwho=admin"));
+    writeBytes(perUserFile(), "[Java Runtime Environment+]\r\n"
+                              "Virtual Machine Parameters=-Xmx2g  \"-Dwho=the user\" -Dhome=%ZELT_TEST_HOME%\r\n"
+                              "[Java Runtime Environment]\r\nVirtual Machine Parameters=-Dignored=1\r\n");
+    const std::wstring reportPath = app.folder().path(L"startup-report.txt");
+    LaunchOptions launch = options();
+    launch.setEnvironment.emplace_back(L"ZELT_TEST_HOME", L"C:\\home");
+    launch.setEnvironment.push_back(startupReportAt(reportPath));
+    const JavaRun run = app.run(launch);
+    EXPECT_EQ(run.exitCode, 0u);
+    std::vector<std::string> texts;
+    for (const auto& option : run.report.options()) texts.push_back(option.text);
+    const std::vector<std::string> expected{"-Xmx256m", "-Dwho=admin", "-Xmx2g", "-Dwho=the user",
+                                            "-Dhome=C:\\home"};
+    const auto first = std::find(texts.begin(), texts.end(), expected.front());
+    ASSERT_NE(first, texts.end()) << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::vector<std::string>(first, std::min(first + 5, texts.end())), expected);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "-Dignored=1"), texts.end());
+    const auto lines = startupReportLines(readBytes(reportPath));
+    EXPECT_TRUE(containsLine(lines, "VM parameters of the per-user settings file " + toUtf8(perUserFile()) + " (3)"));
+    EXPECT_TRUE(containsLine(lines, "Per-user settings file: " + toUtf8(perUserFile()) +
+                                        " (present, without a JRE Path)"));
 }
 
 TEST_F(SettingsTest, ThePerUserJrePathWinsAndAServiceReadsItsOwnFile) {

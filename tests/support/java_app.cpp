@@ -22,6 +22,7 @@ std::wstring testJavaDll() { return fromBuild(ZELT_SCENARIO_TESTJAVA_PATH); }
 std::wstring testJvm32Dll() { return fromBuild(ZELT_SCENARIO_TESTJVM32_PATH); }
 std::wstring testNativeLibrary() { return fromBuild(ZELT_SCENARIO_TESTNATIVE_PATH); }
 std::wstring testNativeDependency() { return fromBuild(ZELT_SCENARIO_TESTNATIVE_DEP_PATH); }
+std::wstring testShellLibrary() { return fromBuild(ZELT_SCENARIO_TESTSHELL_PATH); }
 std::wstring pairProbe() { return fromBuild(ZELT_SCENARIO_PAIR_PROBE_PATH); }
 std::wstring consoleLauncher() { return fromBuild(ZELT_SCENARIO_CONSOLE_LAUNCHER_PATH); }
 std::wstring consoleProbe() { return fromBuild(ZELT_SCENARIO_CONSOLE_PROBE_PATH); }

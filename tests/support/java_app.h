@@ -29,6 +29,9 @@ std::wstring testJvm32Dll();
 // (zelt_native_dep.dll), in folders of their own.
 std::wstring testNativeLibrary();
 std::wstring testNativeDependency();
+// The shell's AppUserModelID calls as Windows answers them (shell32.dll),
+// for a launcher that Wine is told to give it to.
+std::wstring testShellLibrary();
 // A stand-in for a paired launcher (tests/support/pair_probe.cpp).
 std::wstring pairProbe();
 // The console twin of the launcher under test (zelt64c.exe), and the program

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include "classes.h"
 #include "launcher_helper.h"
@@ -72,6 +73,32 @@ void startLinger(long long milliseconds)
     });
 }
 
+// The process's explicit AppUserModelID as Windows gives it back, with the
+// call's result; shell32 is loaded only for this.
+void recordAppUserModelId()
+{
+    using GetId = HRESULT(WINAPI*)(PWSTR*);
+    using FreeMemory = void(WINAPI*)(void*);
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    HMODULE ole = LoadLibraryW(L"ole32.dll");
+    auto getId = shell ? reinterpret_cast<GetId>(
+                             reinterpret_cast<void*>(GetProcAddress(shell, "GetCurrentProcessExplicitAppUserModelID")))
+                       : nullptr;
+    auto freeMemory = ole ? reinterpret_cast<FreeMemory>(reinterpret_cast<void*>(GetProcAddress(ole, "CoTaskMemFree")))
+                          : nullptr;
+    if (getId == nullptr || freeMemory == nullptr) {
+        report("appId.result", "missing");
+        return;
+    }
+    PWSTR id = nullptr;
+    const HRESULT result = getId(&id);
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+    report("appId.result", text);
+    if (SUCCEEDED(result) && id != nullptr) reportUnits("appId", units(id));
+    if (id != nullptr) freeMemory(id);
+}
+
 // What every program records on entry to main.
 void recordMain(Invocation& call)
 {
@@ -94,6 +121,8 @@ void recordMain(Invocation& call)
     recordEnvironment(L"ZELT_JVM_HOME");
     recordEnvironment(L"Path");
     recordCurrentDirectory();
+    const std::string* recordAppId = property("zelt.test.recordAppId");
+    if (recordAppId != nullptr && *recordAppId == "true") recordAppUserModelId();
     long long linger = propertyNumber("zelt.test.lingerMs", 0);
     if (linger > 0) startLinger(linger);
 }
@@ -190,6 +219,20 @@ jvalue waitMain(Invocation& call)
     }
     Sleep(INFINITE);
     return jvalue{};
+}
+
+// System.exit with -Dzelt.test.exitCode; with -Dzelt.test.exitOnce=PATH
+// only while no file lies at PATH, which it makes first, so that the next
+// run returns from main.
+jvalue exitCodeMain(Invocation& call)
+{
+    recordMain(call);
+    if (const std::string* once = property("zelt.test.exitOnce")) {
+        HANDLE marker = CreateFileA(once->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (marker == INVALID_HANDLE_VALUE) return jvalue{};
+        CloseHandle(marker);
+    }
+    systemExit(static_cast<jint>(propertyNumber("zelt.test.exitCode", 0)));
 }
 
 jvalue abortMain(Invocation& call)
@@ -290,6 +333,8 @@ std::vector<ClassDefinition> programClassDefinitions()
         {"zelt/test/Echo", "java/lang/Object", {{"main", mainSignature, true, echoMain}}},
         {"zelt/test/Unicode", "java/lang/Object", {{"main", mainSignature, true, unicodeMain}}},
         {"zelt/test/Wait", "java/lang/Object", {{"main", mainSignature, true, waitMain}}},
+        {"zelt/test/ExitCode", "java/lang/Object",
+         {{"main", mainSignature, true, exitCodeMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
         {"zelt/test/Linger", "java/lang/Object",
          {{"main", mainSignature, true, lingerMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
         {"zelt/test/NoMain", "java/lang/Object", {{"notMain", mainSignature, true, reportMain}}},

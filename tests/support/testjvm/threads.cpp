@@ -208,6 +208,13 @@ const JNIInvokeInterface_* invokeInterface()
 
 Thread& threadOf(JNIEnv* env, const char* function)
 {
+    // A real VM runs the exit hook with every Java thread stopped: a call
+    // from the hook's own thread is undefined, one from any other thread
+    // never returns.
+    if (const DWORD exiting = vm().exitingThread; exiting != 0) {
+        if (exiting == GetCurrentThreadId()) misuse(std::string(function) + ": called inside the exit hook");
+        Sleep(INFINITE);
+    }
     if (env == nullptr) misuse(std::string(function) + ": no JNIEnv");
     Thread* thread = nullptr;
     {

@@ -268,6 +268,7 @@ void systemExit(jint code)
     reportNumber("exit.thread", GetCurrentThreadId());
     reportFlag("exit.hook", state.exitHook != nullptr);
     if (state.exitHook != nullptr) {
+        state.exitingThread = GetCurrentThreadId();
         state.exitHook(code);
         report("exit.hookReturned", "1");
     }

@@ -2,6 +2,7 @@
 // The one VM of the test runtime: what JNI_CreateJavaVM was given, the
 // threads that use it, and the process-wide behaviour of System.exit and of
 // the standard streams.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,9 @@ struct VmState {
     bool created = false;
     bool shuttingDown = false;  // DestroyJavaVM no longer waits for threads
     bool destroyed = false;
+    // System.exit is in the exit hook: a real VM has stopped every Java
+    // thread by then, at a safepoint.
+    std::atomic<DWORD> exitingThread{0};
     JavaVM javaVm = nullptr;  // the invocation table; a JavaVM* points here
     JniExitHook exitHook = nullptr;
     JniAbortHook abortHook = nullptr;

@@ -77,6 +77,27 @@ TEST(ProfileText, Syntax) {
     }
 }
 
+// Whether a file holds a key, which an empty value cannot tell.
+TEST(ProfileText, FindStringTellsAnEmptyValueFromNone) {
+    const struct {
+        std::wstring_view text;
+        std::optional<std::wstring> expected;
+    } cases[] = {
+        {L"[A]\r\nk=", L""},
+        {L"[A]\r\nk=\"\"", L""},
+        {L"[A]\r\nk=v", L"v"},
+        {L"[A]\r\nk", std::nullopt},  // a key without "=" has no value
+        {L"[A]\r\nj=v", std::nullopt},
+        {L"[B]\r\nk=v", std::nullopt},
+        {L"[A]\r\n[A]\r\nk=v", std::nullopt},  // only the first section counts
+    };
+    for (const auto& c : cases) {
+        const ProfileText text(c.text, &sameName);
+        EXPECT_EQ(text.findString(L"A", L"k"), c.expected) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(text.getString(L"A", L"k"), c.expected.value_or(L""));
+    }
+}
+
 TEST(ProfileText, SectionNamesInFileOrderWithDuplicatesAndWithoutEmptyOnes) {
     const ProfileText text(L"k=v\r\n[A]\r\n[]\r\n[ B ]\r\n[a]\r\n[C\r\n", &sameName);
     EXPECT_EQ(text.sectionNames(), (TextList{L"A", L"B", L"a", L"C"}));

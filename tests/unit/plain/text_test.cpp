@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace zelt {
 namespace {
 
@@ -29,6 +32,32 @@ TEST(PathText, FoldersCutsAndAbsoluteness) {
     EXPECT_EQ(withTrailingBackslash(L"C:\\Java"), L"C:\\Java\\");
     EXPECT_EQ(withTrailingBackslash(L"D:\\"), L"D:\\");
     EXPECT_EQ(replacedAll(L"com.example.Main", L'.', L'/'), L"com/example/Main");
+}
+
+TEST(Text, ParseInt32TakesWholeDecimalNumbersOfTheSignedRange) {
+    const struct {
+        const wchar_t* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {L"7", 7},
+        {L"0", 0},
+        {L"-1", -1},
+        {L"007", 7},
+        {L"2147483647", 2147483647},
+        {L"-2147483648", INT32_MIN},
+        {L"2147483648", std::nullopt},
+        {L"-2147483649", std::nullopt},
+        {L"99999999999999999999", std::nullopt},
+        {L"", std::nullopt},
+        {L"-", std::nullopt},
+        {L"+7", std::nullopt},
+        {L" 7", std::nullopt},
+        {L"7 ", std::nullopt},
+        {L"0x10", std::nullopt},
+        {L"1.5", std::nullopt},
+        {L"\x0667", std::nullopt},  // an Arabic-Indic digit is no digit here
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseInt32(c.text), c.value) << c.text;
 }
 
 TEST(PathText, DotSegmentsResolveAsWindowsResolvesThem) {
