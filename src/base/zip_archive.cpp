@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/little_endian.h"
+
 namespace zelt {
 namespace {
 
@@ -23,11 +25,6 @@ constexpr std::uint16_t deflated = 8;
 // claims more was not made by a deflater.
 constexpr std::uint64_t deflateRatio = 1032;
 
-std::uint32_t little(std::string_view bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
 
 struct EndRecord {
     std::uint64_t at = 0;
@@ -53,14 +50,14 @@ std::optional<EndRecord> findEndRecord(const ByteSource& source, ZipProblem& pro
         return std::nullopt;
     }
     for (std::size_t at = tailSize - endSize + 1; at-- > 0;) {
-        if (little(tail, at, 4) != endSignature || at + endSize + little(tail, at + 20, 2) != tailSize) continue;
+        if (readLittle(tail, at, 4) != endSignature || at + endSize + readLittle(tail, at + 20, 2) != tailSize) continue;
         EndRecord end;
         end.at = tailAt + at;
-        end.oneDisk = little(tail, at + 4, 2) == 0 && little(tail, at + 6, 2) == 0 &&
-                      little(tail, at + 8, 2) == little(tail, at + 10, 2);
-        end.entries = static_cast<std::uint16_t>(little(tail, at + 10, 2));
-        end.directorySize = little(tail, at + 12, 4);
-        end.directoryOffset = little(tail, at + 16, 4);
+        end.oneDisk = readLittle(tail, at + 4, 2) == 0 && readLittle(tail, at + 6, 2) == 0 &&
+                      readLittle(tail, at + 8, 2) == readLittle(tail, at + 10, 2);
+        end.entries = static_cast<std::uint16_t>(readLittle(tail, at + 10, 2));
+        end.directorySize = readLittle(tail, at + 12, 4);
+        end.directoryOffset = readLittle(tail, at + 16, 4);
         return end;
     }
     problem = ZipProblem::NotAZip;
@@ -124,23 +121,23 @@ ZipProblem ZipArchive::readDirectory(std::string_view directory, std::uint16_t c
     entries_.reserve(count);
     std::size_t at = 0;
     for (std::uint16_t i = 0; i < count; ++i) {
-        if (directory.size() - at < centralSize || little(directory, at, 4) != centralSignature) {
+        if (directory.size() - at < centralSize || readLittle(directory, at, 4) != centralSignature) {
             return ZipProblem::Corrupt;
         }
-        const std::size_t nameLength = little(directory, at + 28, 2);
+        const std::size_t nameLength = readLittle(directory, at + 28, 2);
         const std::size_t length =
-            centralSize + nameLength + little(directory, at + 30, 2) + little(directory, at + 32, 2);
+            centralSize + nameLength + readLittle(directory, at + 30, 2) + readLittle(directory, at + 32, 2);
         if (length > directory.size() - at) return ZipProblem::Corrupt;
         ZipEntry entry;
         entry.name.assign(directory.substr(at + centralSize, nameLength));
-        entry.flags = static_cast<std::uint16_t>(little(directory, at + 8, 2));
-        entry.method = static_cast<std::uint16_t>(little(directory, at + 10, 2));
-        entry.crc = little(directory, at + 16, 4);
+        entry.flags = static_cast<std::uint16_t>(readLittle(directory, at + 8, 2));
+        entry.method = static_cast<std::uint16_t>(readLittle(directory, at + 10, 2));
+        entry.crc = readLittle(directory, at + 16, 4);
         // The central directory has the sizes even when the local header
         // defers them to a data descriptor (flag bit 3).
-        entry.compressedSize = little(directory, at + 20, 4);
-        entry.size = little(directory, at + 24, 4);
-        const std::uint32_t localOffset = little(directory, at + 42, 4);
+        entry.compressedSize = readLittle(directory, at + 20, 4);
+        entry.size = readLittle(directory, at + 24, 4);
+        const std::uint32_t localOffset = readLittle(directory, at + 42, 4);
         if (entry.compressedSize == zip64Marker || entry.size == zip64Marker || localOffset == zip64Marker) {
             return ZipProblem::Zip64;
         }
@@ -180,8 +177,8 @@ std::optional<std::string> ZipArchive::read(const ZipEntry& entry, ZipProblem& p
 
     std::string header;
     if (!source_->readInto(entry.localHeader, localSize, header)) return fail(ZipProblem::Corrupt);
-    if (little(header, 0, 4) != localSignature) return fail(ZipProblem::Corrupt);
-    const std::uint64_t dataAt = entry.localHeader + localSize + little(header, 26, 2) + little(header, 28, 2);
+    if (readLittle(header, 0, 4) != localSignature) return fail(ZipProblem::Corrupt);
+    const std::uint64_t dataAt = entry.localHeader + localSize + readLittle(header, 26, 2) + readLittle(header, 28, 2);
     std::string packed;
     if (dataAt > source_->size() || !source_->readInto(dataAt, entry.compressedSize, packed)) {
         return fail(ZipProblem::Corrupt);

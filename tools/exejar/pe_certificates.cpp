@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "little_endian.h"
+#include "base/little_endian.h"
 
 namespace zelt::exejar {
 namespace {

@@ -1,6 +1,6 @@
 #include "zip_layout.h"
 
-#include "little_endian.h"
+#include "base/little_endian.h"
 
 namespace zelt::exejar {
 namespace {

@@ -3,14 +3,12 @@
 #include <vector>
 
 #include "alignment.h"
-#include "little_endian.h"
+#include "base/little_endian.h"
 
 namespace zelt::pack {
 
 namespace {
 
-using exejar::fits;
-using exejar::readLittle;
 
 constexpr std::size_t headerFixedSize = 26;
 constexpr std::size_t itemFixedSize = 24;

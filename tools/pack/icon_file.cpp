@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "little_endian.h"
+#include "base/little_endian.h"
 
 namespace zelt::pack {
 
 namespace {
 
-using exejar::fits;
-using exejar::readLittle;
-using exejar::writeLittle;
 
 constexpr std::size_t headerSize = 6;
 constexpr std::size_t fileEntrySize = 16;

@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "alignment.h"
-#include "little_endian.h"
+#include "base/little_endian.h"
 
 namespace zelt::pack {
 
 namespace {
 
-using exejar::fits;
-using exejar::readLittle;
-using exejar::writeLittle;
 
 constexpr std::size_t sectionEntrySize = 40;
 constexpr std::size_t checksumOffset = 64;  // in the optional header, both kinds

@@ -5,7 +5,7 @@
 
 #include "base/unicode.h"
 #include "dialog_template.h"
-#include "little_endian.h"
+#include "base/little_endian.h"
 #include "pack.h"
 #include "pe_image.h"
 #include "resource_tree.h"
@@ -15,7 +15,6 @@ namespace zelt::pack {
 
 namespace {
 
-using exejar::readLittle;
 
 std::string utf8(std::u16string_view text) { return toUtf8(std::wstring(text.begin(), text.end())); }
 

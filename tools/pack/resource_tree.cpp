@@ -4,15 +4,12 @@
 #include <map>
 
 #include "alignment.h"
-#include "little_endian.h"
+#include "base/little_endian.h"
 
 namespace zelt::pack {
 
 namespace {
 
-using exejar::fits;
-using exejar::readLittle;
-using exejar::writeLittle;
 
 constexpr std::size_t directorySize = 16;
 constexpr std::size_t entrySize = 8;

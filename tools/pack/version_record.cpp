@@ -1,15 +1,12 @@
 #include "version_record.h"
 
 #include "alignment.h"
-#include "little_endian.h"
+#include "base/little_endian.h"
 
 namespace zelt::pack {
 
 namespace {
 
-using exejar::fits;
-using exejar::readLittle;
-using exejar::writeLittle;
 
 constexpr std::size_t fixedInfoSize = 52;
 constexpr int deepest = 8;

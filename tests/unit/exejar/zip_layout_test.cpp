@@ -4,7 +4,7 @@
 
 #include "fixtures.h"
 #include "jar_file.h"
-#include "little_endian.h"
+#include "base/little_endian.h"
 
 namespace zelt::exejar {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelt::exejar {
+namespace zelt {
 
 inline std::uint32_t readLittle(std::string_view bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
@@ -23,4 +23,4 @@ inline bool fits(std::string_view bytes, std::uint64_t at, std::uint64_t size) {
     return at <= bytes.size() && size <= bytes.size() - at;
 }
 
-}  // namespace zelt::exejar
+}  // namespace zelt
