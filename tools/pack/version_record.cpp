@@ -31,7 +31,11 @@ bool readBlock(std::string_view data, std::size_t at, std::size_t end, VersionBl
     std::size_t valueBytes = block.type == 1 ? std::size_t{block.valueLength} * 2 : block.valueLength;
     if (next > blockEnd) valueBytes = 0;
     valueBytes = std::min(valueBytes, blockEnd - std::min(next, blockEnd));
+    if (block.type == 1) valueBytes -= valueBytes % 2;
     if (valueBytes > 0) block.value = std::string(data.substr(next, valueBytes));
+    // A value cut short by its block is kept as read, with its length, so
+    // that the block written back reads as the same block.
+    block.valueLength = static_cast<std::uint16_t>(block.type == 1 ? valueBytes / 2 : valueBytes);
     next = nextDword(next + valueBytes);
     while (next + 6 <= blockEnd) {
         VersionBlock child;
