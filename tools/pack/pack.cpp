@@ -8,6 +8,7 @@
 #include "icon_file.h"
 #include "pe_image.h"
 #include "resource_tree.h"
+#include "string_table.h"
 #include "version_record.h"
 
 namespace zelt::pack {
@@ -94,6 +95,12 @@ std::string applyDownloadUrl(Resources& resources, const std::u16string& url) {
         auto written = withControlText(dialog->data, downloadLinkControl, url);
         if (!written) return "the launcher's runtime-not-found dialog has no download link";
         dialog->data = std::move(*written);
+    }
+    // A launcher older than the string has only the dialog's link.
+    for (Resource* block : numbered(resources, rtString, stringBlockOf(downloadUrlString))) {
+        StringBlock texts = readStringBlock(block->data);
+        texts[stringIndexOf(downloadUrlString)] = url;
+        block->data = writeStringBlock(texts);
     }
     return {};
 }

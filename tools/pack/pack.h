@@ -10,16 +10,20 @@
 #include <vector>
 
 #include "outcome.h"
+#include "resource_ids.h"
 
 namespace zelt::pack {
 
 using exejar::Outcome;
 
-inline constexpr std::uint32_t iconGroupId = 1;            // IDI_ZELT
-inline constexpr std::uint32_t settingsType = 256;         // RT_ZELT_SETTINGS
-inline constexpr std::uint32_t settingsId = 1;             // IDR_BUILTIN_SETTINGS
-inline constexpr std::uint32_t runtimeNotFoundDialog = 201;
-inline constexpr std::uint32_t downloadLinkControl = 205;
+// The launcher's resources that an application's values replace.
+inline constexpr std::uint32_t iconGroupId = IDI_ZELT;
+inline constexpr std::uint32_t settingsType = RT_ZELT_SETTINGS;
+inline constexpr std::uint32_t settingsId = IDR_BUILTIN_SETTINGS;
+inline constexpr std::uint32_t runtimeNotFoundDialog = IDD_JRE_NOT_FOUND;
+inline constexpr std::uint32_t downloadLinkControl = IDC_DOWNLOAD_LINK;
+// The console twins' text names the download address too.
+inline constexpr std::uint32_t downloadUrlString = IDS_DOWNLOAD_URL;
 inline constexpr std::uint32_t manifestId = 1;
 inline constexpr std::uint32_t versionId = 1;
 inline constexpr std::array<std::string_view, 3> executionLevels = {"asInvoker", "highestAvailable", "requireAdministrator"};

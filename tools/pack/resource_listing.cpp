@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/little_endian.h"
 #include "base/unicode.h"
 #include "dialog_template.h"
-#include "base/little_endian.h"
 #include "pack.h"
 #include "pe_image.h"
 #include "resource_tree.h"
+#include "string_table.h"
 #include "version_record.h"
 
 namespace zelt::pack {
@@ -48,14 +49,10 @@ void listIcons(const std::vector<Resource>& resources, std::string& out) {
 void listStrings(const std::vector<Resource>& resources, std::string& out) {
     for (const auto& block : resources) {
         if (!block.type.name.empty() || block.type.id != rtString || !block.name.name.empty()) continue;
-        std::size_t at = 0;
-        for (std::uint32_t i = 0; i < 16 && at + 2 <= block.data.size(); ++i) {
-            const std::size_t length = readLittle(block.data, at, 2);
-            at += 2;
-            std::u16string text;
-            for (std::size_t c = 0; c < length && at + 2 <= block.data.size(); ++c, at += 2)
-                text += static_cast<char16_t>(readLittle(block.data, at, 2));
-            if (length > 0) out += "string " + std::to_string((block.name.id - 1) * 16 + i) + ": " + utf8(text) + "\n";
+        const StringBlock texts = readStringBlock(block.data);
+        for (std::uint32_t i = 0; i < texts.size(); ++i) {
+            if (!texts[i].empty())
+                out += "string " + std::to_string((block.name.id - 1) * 16 + i) + ": " + utf8(texts[i]) + "\n";
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "icon_file.h"
 #include "pack_test_support.h"
 #include "resource_tree.h"
+#include "string_table.h"
 #include "version_record.h"
 
 namespace zelt::pack {
@@ -212,6 +213,31 @@ TEST(DialogTemplate, ReplacesTheLinkTextAndKeepsTheOtherControls) {
     EXPECT_FALSE(withControlText(testDialog(u"x"), 207, u"y"));
     EXPECT_FALSE(withControlText(testDialog(u"x").substr(0, 100), 205, u"y"));
     EXPECT_FALSE(controlText("", 205));
+}
+
+// The block as the resource compiler writes it: a count and the units of
+// each of its 16 texts, empty ones a count of 0.
+TEST(StringTable, ReplacesOneTextAndKeepsTheOthers) {
+    std::string block;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const std::u16string text = i == 2 ? u"https://www.java.com/download/" : i == 5 ? u"x" : u"";
+        const std::size_t at = block.size();
+        put(block, at, static_cast<std::uint32_t>(text.size()), 2);
+        for (char16_t c : text) put(block, block.size(), c, 2);
+    }
+    StringBlock texts = readStringBlock(block);
+    EXPECT_EQ(texts[2], u"https://www.java.com/download/");
+    EXPECT_EQ(writeStringBlock(texts), block);
+    texts[2] = u"https://adoptium.net/";
+    const StringBlock reread = readStringBlock(writeStringBlock(texts));
+    EXPECT_EQ(reread[2], u"https://adoptium.net/");
+    EXPECT_EQ(reread[5], u"x");
+    EXPECT_EQ(stringBlockOf(242), 16u);
+    EXPECT_EQ(stringIndexOf(242), 2u);
+    // Cut short, what is there reads and nothing beyond it.
+    const StringBlock cut = readStringBlock(block.substr(0, 10));
+    EXPECT_EQ(cut[2], u"ht");
+    EXPECT_EQ(cut[5], u"");
 }
 
 }  // namespace
