@@ -5,19 +5,13 @@
 #include <algorithm>
 
 #include "base/little_endian.h"
+#include "base/zip_format.h"
 
 namespace zelt {
 namespace {
 
-constexpr std::uint32_t endSignature = 0x06054b50;
-constexpr std::uint32_t centralSignature = 0x02014b50;
-constexpr std::uint32_t localSignature = 0x04034b50;
-constexpr std::size_t endSize = 22;
-constexpr std::size_t centralSize = 46;
-constexpr std::size_t localSize = 30;
-constexpr std::size_t longestComment = 0xFFFF;
-// A 32-bit field holding this (16-bit: 0xFFFF) keeps its value in Zip64.
-constexpr std::uint32_t zip64Marker = 0xFFFFFFFF;
+using namespace zip;
+
 constexpr std::uint16_t encryptedFlag = 1;
 constexpr std::uint16_t stored = 0;
 constexpr std::uint16_t deflated = 8;
@@ -38,19 +32,19 @@ struct EndRecord {
 // signature appended to an executable is covered by that comment.
 std::optional<EndRecord> findEndRecord(const ByteSource& source, ZipProblem& problem) {
     const std::uint64_t size = source.size();
-    if (size < endSize) {
+    if (size < endRecordSize) {
         problem = ZipProblem::NotAZip;
         return std::nullopt;
     }
-    const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(size, endSize + longestComment));
+    const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(size, endRecordSize + longestComment));
     const std::uint64_t tailAt = size - tailSize;
     std::string tail;
     if (!source.readInto(tailAt, tailSize, tail)) {
         problem = ZipProblem::Unreadable;
         return std::nullopt;
     }
-    for (std::size_t at = tailSize - endSize + 1; at-- > 0;) {
-        if (readLittle(tail, at, 4) != endSignature || at + endSize + readLittle(tail, at + 20, 2) != tailSize) continue;
+    for (std::size_t at = tailSize - endRecordSize + 1; at-- > 0;) {
+        if (readLittle(tail, at, 4) != endSignature || at + endRecordSize + readLittle(tail, at + 20, 2) != tailSize) continue;
         EndRecord end;
         end.at = tailAt + at;
         end.oneDisk = readLittle(tail, at + 4, 2) == 0 && readLittle(tail, at + 6, 2) == 0 &&
@@ -121,15 +115,15 @@ ZipProblem ZipArchive::readDirectory(std::string_view directory, std::uint16_t c
     entries_.reserve(count);
     std::size_t at = 0;
     for (std::uint16_t i = 0; i < count; ++i) {
-        if (directory.size() - at < centralSize || readLittle(directory, at, 4) != centralSignature) {
+        if (directory.size() - at < centralHeaderSize || readLittle(directory, at, 4) != centralSignature) {
             return ZipProblem::Corrupt;
         }
         const std::size_t nameLength = readLittle(directory, at + 28, 2);
         const std::size_t length =
-            centralSize + nameLength + readLittle(directory, at + 30, 2) + readLittle(directory, at + 32, 2);
+            centralHeaderSize + nameLength + readLittle(directory, at + 30, 2) + readLittle(directory, at + 32, 2);
         if (length > directory.size() - at) return ZipProblem::Corrupt;
         ZipEntry entry;
-        entry.name.assign(directory.substr(at + centralSize, nameLength));
+        entry.name.assign(directory.substr(at + centralHeaderSize, nameLength));
         entry.flags = static_cast<std::uint16_t>(readLittle(directory, at + 8, 2));
         entry.method = static_cast<std::uint16_t>(readLittle(directory, at + 10, 2));
         entry.crc = readLittle(directory, at + 16, 4);
@@ -176,9 +170,9 @@ std::optional<std::string> ZipArchive::read(const ZipEntry& entry, ZipProblem& p
     if (!plausible) return fail(ZipProblem::Corrupt);
 
     std::string header;
-    if (!source_->readInto(entry.localHeader, localSize, header)) return fail(ZipProblem::Corrupt);
+    if (!source_->readInto(entry.localHeader, localHeaderSize, header)) return fail(ZipProblem::Corrupt);
     if (readLittle(header, 0, 4) != localSignature) return fail(ZipProblem::Corrupt);
-    const std::uint64_t dataAt = entry.localHeader + localSize + readLittle(header, 26, 2) + readLittle(header, 28, 2);
+    const std::uint64_t dataAt = entry.localHeader + localHeaderSize + readLittle(header, 26, 2) + readLittle(header, 28, 2);
     std::string packed;
     if (dataAt > source_->size() || !source_->readInto(dataAt, entry.compressedSize, packed)) {
         return fail(ZipProblem::Corrupt);

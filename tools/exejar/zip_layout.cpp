@@ -1,17 +1,12 @@
 #include "zip_layout.h"
 
 #include "base/little_endian.h"
+#include "base/zip_format.h"
 
 namespace zelt::exejar {
 namespace {
 
-constexpr std::uint32_t endSignature = 0x06054b50;
-constexpr std::uint32_t centralSignature = 0x02014b50;
-constexpr std::uint32_t localSignature = 0x04034b50;
-constexpr std::size_t centralSize = 46;
-constexpr std::size_t localSize = 30;
-// A 32-bit field holding this says that the real value is in a Zip64 record.
-constexpr std::uint32_t zip64Marker = 0xFFFFFFFF;
+using namespace zip;
 
 std::string quoted(std::string_view name) {
     std::string text(1, '"');
@@ -25,11 +20,11 @@ std::string quoted(std::string_view name) {
 std::string localEntryProblem(std::string_view file, const DirectoryEntry& entry, std::size_t archiveStart,
                               std::size_t directoryAt) {
     const std::uint64_t local = static_cast<std::uint64_t>(archiveStart) + entry.localOffset;
-    const bool found = local < directoryAt && fits(file, local, localSize) &&
+    const bool found = local < directoryAt && fits(file, local, localHeaderSize) &&
                        readLittle(file, local, 4) == localSignature &&
                        readLittle(file, local + 26, 2) == entry.name.size() &&
-                       fits(file, local + localSize, entry.name.size()) &&
-                       file.substr(local + localSize, entry.name.size()) == entry.name;
+                       fits(file, local + localHeaderSize, entry.name.size()) &&
+                       file.substr(local + localHeaderSize, entry.name.size()) == entry.name;
     if (found) return {};
     return "the entry " + quoted(entry.name) + " has no local header where its central directory says (byte " +
            std::to_string(local) + ")";
@@ -81,16 +76,16 @@ Outcome<std::vector<DirectoryEntry>> directoryEntries(std::string_view file, con
     Result result;
     std::size_t at = directoryAt;
     while (at < end.at) {
-        if (!fits(file, at, centralSize) || at + centralSize > end.at || readLittle(file, at, 4) != centralSignature) {
+        if (!fits(file, at, centralHeaderSize) || at + centralHeaderSize > end.at || readLittle(file, at, 4) != centralSignature) {
             return Result::failure("its central directory holds something else than entries at byte " +
                                    std::to_string(at));
         }
         const std::size_t nameLength = readLittle(file, at + 28, 2);
-        const std::size_t length = centralSize + nameLength + readLittle(file, at + 30, 2) + readLittle(file, at + 32, 2);
+        const std::size_t length = centralHeaderSize + nameLength + readLittle(file, at + 30, 2) + readLittle(file, at + 32, 2);
         if (length > end.at - at) {
             return Result::failure("an entry of its central directory runs into its end record");
         }
-        DirectoryEntry entry{at, file.substr(at + centralSize, nameLength), readLittle(file, at + 42, 4)};
+        DirectoryEntry entry{at, file.substr(at + centralHeaderSize, nameLength), readLittle(file, at + 42, 4)};
         if (entry.localOffset == zip64Marker) {
             return Result::failure("the entry " + quoted(entry.name) + " keeps its offset in a Zip64 field");
         }

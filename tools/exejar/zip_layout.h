@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/zip_format.h"
 #include "outcome.h"
 
 namespace zelt::exejar {
 
-inline constexpr std::size_t endRecordSize = 22;
-inline constexpr std::size_t longestComment = 0xFFFF;
+using zip::endRecordSize;
+using zip::longestComment;
 
 struct EndRecord {
     std::size_t at = 0;  // where the record begins in the file
