@@ -39,6 +39,8 @@ constexpr const char* usage =
     "        --check-settings FILE.ini  the settings file shipped beside the exe: checked, not packed\n"
     "        --strict                   what the settings check finds is an error, not a warning\n"
     "      what is not given stays as the launcher has it\n"
+    "  zelt-pack --check [--strict] FILE.ini...\n"
+    "      checks settings files as packing does, each as the one beside the exe\n"
     "  zelt-pack --list EXE\n"
     "      prints the resources that packing sets, one a line, for comparing two executables\n";
 
@@ -199,8 +201,30 @@ int list(const std::string& path) {
     return succeeded;
 }
 
+int check(const std::vector<std::string>& files, bool strict) {
+    bool passed = true;
+    for (const std::string& path : files) {
+        const auto bytes = readFile(path);
+        if (!bytes) return fail(path + ": cannot be read");
+        SettingsCheckInput input;
+        input.file = SettingsLayer{path, *bytes};
+        input.strict = strict;
+        passed = report(checkSettings(input)) == succeeded && passed;
+    }
+    return passed ? succeeded : failed;
+}
+
 int run(std::vector<std::string> arguments) {
     if (arguments.size() == 2 && arguments[0] == "--list") return list(arguments[1]);
+    if (!arguments.empty() && arguments[0] == "--check") {
+        const bool strict = arguments.size() > 1 && arguments[1] == "--strict";
+        const std::vector<std::string> files(arguments.begin() + (strict ? 2 : 1), arguments.end());
+        if (files.empty()) {
+            std::fputs(usage, stderr);
+            return misused;
+        }
+        return check(files, strict);
+    }
     // The one option without a value; the others come in pairs.
     const auto strictFlag = std::find(arguments.begin(), arguments.end(), "--strict");
     const bool strict = strictFlag != arguments.end() && strictFlag - arguments.begin() >= 2;
