@@ -9,6 +9,21 @@
 #include "win/string_table.h"
 
 namespace zelt {
+namespace {
+
+// The VM does not say which class-path entry a class came from, so the
+// report says whether it was found and, when not, why.
+std::wstring lookupText(ClassLookup lookup) {
+    switch (lookup) {
+    case ClassLookup::Found: return L"found";
+    case ClassLookup::NameNotMade: return L"not looked up: the name could not be made a Java string";
+    case ClassLookup::NameNotRead: return L"not looked up: the VM could not give the name's modified UTF-8";
+    case ClassLookup::NotFound: break;
+    }
+    return L"not found: no entry of the class path (above) and no module holds it";
+}
+
+}  // namespace
 
 bool VmSession::invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
                            const MainHooks& hooks) {
@@ -115,6 +130,7 @@ jclass VmSession::loadMainClassWithSupportClass(SupportMode mode, const std::wst
 jclass VmSession::loadMainClassPlainly(const std::wstring& mainClass) {
     ClassLookup lookup = ClassLookup::Found;
     const jclass found = findClassNamed(env_, mainClass, lookup);
+    report_.note([&] { return L"Main class " + replacedAll(mainClass, L'/', L'.') + L": " + lookupText(lookup); });
     if (found != nullptr) return found;
     (*env_)->ExceptionDescribe(env_);
     if (lookup == ClassLookup::NameNotMade) errors_.showFormatted(IDS_MAIN_CLASS_NOT_LOADED, {mainClass});

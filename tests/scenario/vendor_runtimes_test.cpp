@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "      1. 17.0 @jdk17\\ (favoured) (server JVM) from Software\\JavaSoft\\JDK\\17",
                     "    Taken: 17.0 @jdk17\\", ", the first in order", "JVM library chosen: @jdk17\\bin\\server\\jvm.dll",
                     "VM options handed to the VM (1):", "  -Djava.class.path= (class path of 1 entry)",
+                    "Main class zelt.test.Report: found",
                     "Times of the phases:", "  runtime search: "}},
         ReportCase{"APreferredVersionWins",
                    {javaSoft17, zulu11},
