@@ -34,7 +34,14 @@ struct Located {
     std::size_t line = 0;
 };
 
-std::string quoted(std::wstring_view text) { return "\"" + toUtf8(text) + "\""; }
+std::string quoted(std::wstring_view text) {
+    // Appended rather than "\"" + ...: GCC 12 warns (-Wrestrict) about the
+    // insert at the front of a temporary.
+    std::string text8(1, '"');
+    text8 += toUtf8(text);
+    text8 += '"';
+    return text8;
+}
 std::string quoted(std::wstring_view key, std::wstring_view value) {
     return quoted(std::wstring(key) + L"=" + std::wstring(value));
 }
@@ -248,8 +255,12 @@ void Checker::checkClassVersions() {
     int newest = 0;
     std::string newestEntry;
     for (const ZipEntry& entry : archive_->entries()) {
-        // A multi-release jar's newer classes are read only by newer runtimes.
-        if (!entry.name.ends_with(".class") || entry.name.starts_with("META-INF/")) continue;
+        // A multi-release jar's newer classes are read only by newer
+        // runtimes, and Java 8 never reads a module-info.class.
+        if (!entry.name.ends_with(".class") || entry.name.starts_with("META-INF/") ||
+            entry.name == "module-info.class") {
+            continue;
+        }
         ZipProblem problem = ZipProblem::None;
         const std::optional<std::string> content = archive_->read(entry, problem);
         const std::optional<int> major = content ? classFileMajorVersion(*content) : std::nullopt;
