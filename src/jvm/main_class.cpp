@@ -45,7 +45,7 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     // see nothing at all. A module alone names its main class only in its
     // descriptor, which the support class reads.
     const bool moduleAlone = !settings.mainModule.empty() && settings.mainClass.empty();
-    const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(settings.mainClass));
+    const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(settings.mainClass, hooks));
     if (!moduleAlone && !found) return false;
     std::optional<MainEntry> precheck;
     if (!moduleAlone) {
@@ -127,10 +127,11 @@ jclass VmSession::loadMainClassWithSupportClass(SupportMode mode, const std::wst
     return loaded != nullptr ? loaded : clearPending<jclass>();
 }
 
-jclass VmSession::loadMainClassPlainly(const std::wstring& mainClass) {
+jclass VmSession::loadMainClassPlainly(const std::wstring& mainClass, const MainHooks& hooks) {
     ClassLookup lookup = ClassLookup::Found;
     const jclass found = findClassNamed(env_, mainClass, lookup);
     report_.note([&] { return L"Main class " + replacedAll(mainClass, L'/', L'.') + L": " + lookupText(lookup); });
+    hooks.lookedUp();
     if (found != nullptr) return found;
     (*env_)->ExceptionDescribe(env_);
     if (lookup == ClassLookup::NameNotMade) errors_.showFormatted(IDS_MAIN_CLASS_NOT_LOADED, {mainClass});

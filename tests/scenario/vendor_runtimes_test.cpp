@@ -202,11 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"NoUpperBound",
                    {javaSoft17},
                    "Minimum Version=11\r\nMaximum Version=any",
-                   {"  Version range: minimum 11, maximum any (no upper bound)"}},
+                   {"  Version range: minimum 11.0, maximum any (no upper bound)"}},
         ReportCase{"AnImpossibleRange",
                    {javaSoft17},
                    "Minimum Version=17\r\nMaximum Version=11",
-                   {"  Version range: minimum 17, maximum 11.65535 (impossible: the minimum is above the maximum, so no "
+                   {"  Version range: minimum 17.0, maximum 11.65535 (impossible: the minimum is above the maximum, so no "
                     "registered runtime is admitted)",
                     "No runtime found: the user is asked"}},
         ReportCase{"NoJvmLibraryOfTheType",
