@@ -15,7 +15,9 @@
 #     [EXECUTION_LEVEL level]      asInvoker, highestAvailable, requireAdministrator
 #     [JAR file.jar|target]        appended to the exe, for "Embedded Jar=yes"
 #     [SIGN CERTIFICATE c KEY k | PKCS12 p ...])  Authenticode signing, see ZeltSign.cmake
-#     [CONSOLE])                   console executables, for a command-line program
+#     [CONSOLE]                    console executables, for a command-line program
+#     [STRICT])                    the settings check's findings fail the build
+#                                  (packed from the release archive; see zelt-pack)
 #
 # Makes the target <name>, which writes into the output folder the exe of
 # each processor, each with its INI when one is given, each signed when SIGN
@@ -154,7 +156,7 @@ endfunction()
 # The exe of one processor, compiled in this build. `pair` is the twin's file
 # name, or "" without one. Every path is absolute and checked.
 function(_zelt_application_exe name architecture exe_name pair)
-    cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
+    cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
     set(target ${name}_${architecture})
     _zelt_exe_settings(${name} ${target} "${arg_BUILTIN_SETTINGS}" "${pair}" settings)
     set(resource_arguments ICON "${arg_ICON}" ORIGINAL_NAME "${exe_name}")
@@ -223,7 +225,7 @@ endfunction()
 # The exe of one processor made from the prebuilt launcher by zelt-pack
 # (the release archive's find_package(Zelt)): nothing is compiled.
 function(_zelt_application_packed name architecture exe_name pair)
-    cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
+    cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
     set(target ${name}_${architecture})
     _zelt_exe_settings(${name} ${target} "${arg_BUILTIN_SETTINGS}" "${pair}" settings)
     if(arg_CONSOLE)
@@ -254,7 +256,14 @@ function(_zelt_application_packed name architecture exe_name pair)
     if(settings)
         list(APPEND options --builtin-settings ${settings})
     endif()
-    set(inputs ${launcher} ${ZELT_PACK_PROGRAM} ${arg_ICON} ${arg_JAR} ${settings})
+    # The INI goes beside the exe, not into it: packing only checks it.
+    if(arg_INI)
+        list(APPEND options --check-settings ${arg_INI})
+    endif()
+    if(arg_STRICT)
+        list(APPEND options --strict)
+    endif()
+    set(inputs ${launcher} ${ZELT_PACK_PROGRAM} ${arg_ICON} ${arg_JAR} ${settings} ${arg_INI})
     get_filename_component(folder "${written}" DIRECTORY)
     add_custom_command(OUTPUT ${written}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
@@ -269,7 +278,7 @@ endfunction()
 # with the toolchain for that processor, which runs _zelt_application_exe.
 function(_zelt_application_elsewhere name architecture exe_name pair arguments jar_target)
     # The tools run on the build machine: this build's, handed on.
-    cmake_parse_arguments(forwarded "CONSOLE" "${ZELT_APPLICATION_VALUES}" "SIGN" ${arguments})
+    cmake_parse_arguments(forwarded "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES}" "SIGN" ${arguments})
     set(tool_arguments "")
     set(tool_targets "")
     if(DEFINED forwarded_JAR OR DEFINED forwarded_SIGN)
@@ -324,7 +333,7 @@ function(_zelt_application_elsewhere name architecture exe_name pair arguments j
 endfunction()
 
 function(zelt_add_application name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "CONSOLE" "OUTPUT_NAME;${ZELT_APPLICATION_VALUES}" "ARCHITECTURES;SIGN")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "CONSOLE;STRICT" "OUTPUT_NAME;${ZELT_APPLICATION_VALUES}" "ARCHITECTURES;SIGN")
     if(arg_UNPARSED_ARGUMENTS)
         list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
         _zelt_application_error(${name} "${unknown}" "is not an argument it knows")
@@ -420,9 +429,11 @@ function(zelt_add_application name)
             list(APPEND forwarded ${argument} "${arg_${argument}}")
         endif()
     endforeach()
-    if(arg_CONSOLE)
-        list(APPEND forwarded CONSOLE)
-    endif()
+    foreach(option IN ITEMS CONSOLE STRICT)
+        if(arg_${option})
+            list(APPEND forwarded ${option})
+        endif()
+    endforeach()
     if(DEFINED arg_SIGN)
         list(APPEND forwarded SIGN ${arg_SIGN})
     endif()

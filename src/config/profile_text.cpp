@@ -46,28 +46,34 @@ std::wstring decodeProfileBytes(std::string_view bytes, AnsiDecoder decodeAnsi) 
 }
 
 ProfileText::ProfileText(std::wstring_view text, NameComparison sameName) : sameName_(sameName) {
+    std::size_t number = 1;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find_first_of(L"\r\n"), text.size());
-        addLine(text.substr(0, end));
+        addLine(text.substr(0, end), number);
         text.remove_prefix(end);
-        while (!text.empty() && isLineEnd(text.front())) text.remove_prefix(1);
+        // CR LF, a lone CR and a lone LF each end one line.
+        while (!text.empty() && isLineEnd(text.front())) {
+            const bool pair = text.starts_with(L"\r\n");
+            text.remove_prefix(pair ? 2 : 1);
+            ++number;
+        }
     }
 }
 
-void ProfileText::addLine(std::wstring_view line) {
+void ProfileText::addLine(std::wstring_view line, std::size_t number) {
     line = trimmedBlanks(line);
     if (line.empty() || line.front() == L';') return;
     if (line.front() == L'[') {
         // The name ends at the first "]", or at the end of the line when
         // there is none; anything after the "]" is ignored.
         const std::wstring_view name = line.substr(1, line.find(L']') - 1);
-        sections_.push_back(Section{untilNul(trimmedBlanks(name)), {}});
+        sections_.push_back(Section{untilNul(trimmedBlanks(name)), {}, number});
         return;
     }
     // Lines before the first section belong to none.
     if (sections_.empty()) return;
     const std::size_t equals = line.find(L'=');
-    Entry entry{untilNul(trimmedBlanks(line.substr(0, equals))), {}, equals != std::wstring_view::npos};
+    Entry entry{untilNul(trimmedBlanks(line.substr(0, equals))), {}, equals != std::wstring_view::npos, number};
     if (entry.hasValue) entry.value = untilNul(trimmedBlanks(line.substr(equals + 1)));
     sections_.back().entries.push_back(std::move(entry));
 }
@@ -76,17 +82,39 @@ std::wstring ProfileText::getString(std::wstring_view section, std::wstring_view
     return findString(section, key).value_or(std::wstring());
 }
 
-std::optional<std::wstring> ProfileText::findString(std::wstring_view section, std::wstring_view key) const {
+const ProfileText::Entry* ProfileText::findEntry(std::wstring_view section, std::wstring_view key) const {
     section = trimmedSpaces(section);
     key = trimmedSpaces(key);
-    if (key.empty()) return std::nullopt;
+    if (key.empty()) return nullptr;
     const auto named = std::find_if(sections_.begin(), sections_.end(),
                                     [&](const Section& candidate) { return sameName_(candidate.name, section); });
-    if (named == sections_.end()) return std::nullopt;
+    if (named == sections_.end()) return nullptr;
     const auto entry = std::find_if(named->entries.begin(), named->entries.end(),
                                     [&](const Entry& candidate) { return sameName_(candidate.key, key); });
-    if (entry == named->entries.end() || !entry->hasValue) return std::nullopt;
+    if (entry == named->entries.end() || !entry->hasValue) return nullptr;
+    return &*entry;
+}
+
+std::optional<std::wstring> ProfileText::findString(std::wstring_view section, std::wstring_view key) const {
+    const Entry* entry = findEntry(section, key);
+    if (entry == nullptr) return std::nullopt;
     return withoutQuotes(entry->value);
+}
+
+std::size_t ProfileText::lineOf(std::wstring_view section, std::wstring_view key) const {
+    const Entry* entry = findEntry(section, key);
+    return entry == nullptr ? 0 : entry->line;
+}
+
+std::vector<ProfileText::Line> ProfileText::lines() const {
+    std::vector<Line> lines;
+    for (const Section& section : sections_) {
+        lines.push_back(Line{section.line, section.name, {}, {}});
+        for (const Entry& entry : section.entries) {
+            lines.push_back(Line{entry.line, section.name, entry.key, withoutQuotes(entry.value)});
+        }
+    }
+    return lines;
 }
 
 TextList ProfileText::sectionNames() const {

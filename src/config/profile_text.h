@@ -38,18 +38,33 @@ public:
     // Every named section in file order, duplicates included.
     TextList sectionNames() const;
 
+    // A section header or a key as it stands in the file, with its line
+    // (counted from 1), for whoever points a reader at a line.
+    struct Line {
+        std::size_t number = 0;
+        std::wstring section;
+        std::wstring key;  // empty for the section's header
+        std::wstring value;
+    };
+    std::vector<Line> lines() const;
+    // The line of the entry that findString answers from; 0 when none.
+    std::size_t lineOf(std::wstring_view section, std::wstring_view key) const;
+
 private:
     struct Entry {
         std::wstring key;
         std::wstring value;
         bool hasValue;  // a line without "=" names a key that has no value
+        std::size_t line = 0;
     };
     struct Section {
         std::wstring name;
         std::vector<Entry> entries;
+        std::size_t line = 0;
     };
 
-    void addLine(std::wstring_view line);
+    void addLine(std::wstring_view line, std::size_t number);
+    const Entry* findEntry(std::wstring_view section, std::wstring_view key) const;
 
     std::vector<Section> sections_;
     NameComparison sameName_;

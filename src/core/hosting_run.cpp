@@ -103,6 +103,8 @@ int LauncherApp::jvmThreadBody() {
     }
     vm_.redirectStreams(vmOptions_.outputFiles);
     const VmSession::MainHooks hooks{
+        // Again, now with the main class's lookup.
+        .lookedUp = [this] { writeReport(); },
         .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
         .threw = [this] { splash_.closeWindow(); },
         .exits = [this](int code) { restartOnExit(code); },

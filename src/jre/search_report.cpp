@@ -36,6 +36,18 @@ constexpr std::wstring_view noMaximumText =
 
 std::wstring boundText(const JavaVersion& bound) { return bound.isUnset() ? L"none" : bound.toString(); }
 
+std::wstring rangeText(const JavaVersionRange& range) {
+    std::wstring text = L"minimum " + boundText(range.minimum) + L", maximum ";
+    if (range.maximum == JavaVersion{}) return text + std::wstring(noMaximumText);
+    // 65535.65535.65535.65535: "Maximum Version=any".
+    if (range.maximum.isUnset()) return text + L"any (no upper bound)";
+    text += boundText(range.maximum);
+    if (compare(range.minimum, range.maximum) > 0) {
+        text += L" (impossible: the minimum is above the maximum, so no registered runtime is admitted)";
+    }
+    return text;
+}
+
 std::wstring candidateText(const JreCandidate& candidate) {
     std::wstring text = candidate.version.toString() + L" " + candidate.home;
     if (candidate.favoured) text += L" (favoured)";
@@ -66,8 +78,7 @@ TextList searchSettingLines(const LauncherSettings& settings) {
             vendorText(L"IBM", settings.vendors.allowIbm, settings.vendors.favourIbm),
         L"  Registry Search: " +
             std::wstring(settings.classicRegistrySearch ? L"classic (only the seven classic keys)" : L"all vendors"),
-        L"  Version range: minimum " + boundText(range.minimum) + L", maximum " +
-            (range.maximum == JavaVersion{} ? std::wstring(noMaximumText) : boundText(range.maximum)),
+        L"  Version range: " + rangeText(range),
         L"  Preferred versions: " + preferredText(range.preferred),
         L"  Pair Product: " + settingText(settings.pairProduct),
         L"  Application is a service: " + yesNo(settings.isService),

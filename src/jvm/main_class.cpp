@@ -9,6 +9,21 @@
 #include "win/string_table.h"
 
 namespace zelt {
+namespace {
+
+// The VM does not say which class-path entry a class came from, so the
+// report says whether it was found and, when not, why.
+std::wstring lookupText(ClassLookup lookup) {
+    switch (lookup) {
+    case ClassLookup::Found: return L"found";
+    case ClassLookup::NameNotMade: return L"not looked up: the name could not be made a Java string";
+    case ClassLookup::NameNotRead: return L"not looked up: the VM could not give the name's modified UTF-8";
+    case ClassLookup::NotFound: break;
+    }
+    return L"not found: no entry of the class path (above) and no module holds it";
+}
+
+}  // namespace
 
 bool VmSession::invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
                            const MainHooks& hooks) {
@@ -30,7 +45,7 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     // see nothing at all. A module alone names its main class only in its
     // descriptor, which the support class reads.
     const bool moduleAlone = !settings.mainModule.empty() && settings.mainClass.empty();
-    const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(settings.mainClass));
+    const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(settings.mainClass, hooks));
     if (!moduleAlone && !found) return false;
     std::optional<MainEntry> precheck;
     if (!moduleAlone) {
@@ -112,9 +127,11 @@ jclass VmSession::loadMainClassWithSupportClass(SupportMode mode, const std::wst
     return loaded != nullptr ? loaded : clearPending<jclass>();
 }
 
-jclass VmSession::loadMainClassPlainly(const std::wstring& mainClass) {
+jclass VmSession::loadMainClassPlainly(const std::wstring& mainClass, const MainHooks& hooks) {
     ClassLookup lookup = ClassLookup::Found;
     const jclass found = findClassNamed(env_, mainClass, lookup);
+    report_.note([&] { return L"Main class " + replacedAll(mainClass, L'/', L'.') + L": " + lookupText(lookup); });
+    hooks.lookedUp();
     if (found != nullptr) return found;
     (*env_)->ExceptionDescribe(env_);
     if (lookup == ClassLookup::NameNotMade) errors_.showFormatted(IDS_MAIN_CLASS_NOT_LOADED, {mainClass});

@@ -25,6 +25,9 @@ class VmSession {
 public:
     // What the launch does around the main method, on the VM's thread.
     struct MainHooks {
+        // The main class has been looked up (found or not), before anything
+        // is shown about it: the report can now tell the outcome.
+        std::function<void()> lookedUp;
         // The main method is about to be called: from now on the VM may
         // serve second starts.
         std::function<void(JavaVM*)> ready;
@@ -89,7 +92,7 @@ private:
     };
     static SupportRequest supportRequest(const LauncherSettings& settings);
     jclass loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what);
-    jclass loadMainClassPlainly(const std::wstring& mainClass);
+    jclass loadMainClassPlainly(const std::wstring& mainClass, const MainHooks& hooks);
     // The main method the rules accept; nothing after its message.
     std::optional<MainEntry> findMainEntry(jclass mainClass, const MainMethodRules& rules);
     jmethodID findMainOfForm(jclass mainClass, MainForm form);

@@ -8,6 +8,7 @@
 
 #include "harness.h"
 #include "java_app.h"
+#include "startup_report.h"
 
 namespace zelt::test {
 namespace {
@@ -74,6 +75,19 @@ TEST_F(LaunchOutcomeTest, AMainClassThatCannotBeCalledIsToldAndTheProcessEnds) {
         EXPECT_FALSE(app.report().has("exit.code")) << "the VM was not ended by its support class";
         EXPECT_FALSE(app.report().has("destroy.abandoned"));
     }
+}
+
+// A class found is in the report of every run (vendor_runtimes_test); one
+// not found says so too, before its message is shown.
+TEST_F(LaunchOutcomeTest, TheStartupReportTellsWhyTheMainClassWasNotFound) {
+    app.folder().writeIni(launchIni("rt", "com.example.Missing", ""));
+    LaunchOptions options;
+    options.setEnvironment = {{L"ZELT_DIAGNOSE", app.folder().path(L"diagnose.txt")}};
+    std::optional<std::uint32_t> exitCode;
+    EXPECT_EQ(messageOfLaunch(options, exitCode), L"Could not find the main class com/example/Missing.\n");
+    const std::vector<std::string> lines = startupReportLines(app.folder().readFile(L"diagnose.txt"));
+    EXPECT_TRUE(containsLine(lines, "Main class com.example.Missing: not found: no entry of the class path (above) "
+                                    "and no module holds it"));
 }
 
 TEST_F(LaunchOutcomeTest, PlusSectionsWithoutBuiltInValuesAddNoBlank) {

@@ -1,5 +1,6 @@
 // zelt-pack: an application's executable made from a prebuilt launcher, no
 // compiler needed. Run without arguments for its usage.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,11 @@ constexpr const char* usage =
     "        --builtin-settings FILE    settings carried inside the exe (UTF-8, or UTF-16 LE with BOM)\n"
     "        --download-url URL         the runtime-not-found dialog's link (http or https)\n"
     "        --jar FILE.jar             appended to the exe, for \"Embedded Jar=yes\"\n"
+    "        --check-settings FILE.ini  the settings file shipped beside the exe: checked, not packed\n"
+    "        --strict                   what the settings check finds is an error, not a warning\n"
     "      what is not given stays as the launcher has it\n"
+    "  zelt-pack --check [--strict] FILE.ini...\n"
+    "      checks settings files as packing does, each as the one beside the exe\n"
     "  zelt-pack --list EXE\n"
     "      prints the resources that packing sets, one a line, for comparing two executables\n";
 
@@ -107,14 +112,21 @@ struct PackInputs {
     std::string originalName;
     std::string jarPath;
     std::string settingsPath;
+    std::string besideSettingsPath;
+    std::string besideSettings;
+    bool strict = false;
 };
 
 // Takes one option and its value into `inputs`; the problem, "" when none.
 std::string takeOption(const std::string& option, const std::string& value, PackInputs& inputs) {
     PackRequest& request = inputs.request;
-    if (option == "--icon" || option == "--builtin-settings" || option == "--jar") {
+    if (option == "--icon" || option == "--builtin-settings" || option == "--jar" || option == "--check-settings") {
         auto bytes = readFile(value);
         if (!bytes) return value + ": cannot be read";
+        if (option == "--check-settings") {
+            inputs.besideSettings = std::move(*bytes);
+            inputs.besideSettingsPath = value;
+        }
         if (option == "--icon") request.icon = std::move(bytes);
         if (option == "--builtin-settings") {
             request.builtInSettings = std::move(bytes);
@@ -144,10 +156,24 @@ std::string takeOption(const std::string& option, const std::string& value, Pack
     return {};
 }
 
-int pack(const std::vector<std::string>& arguments) {
+// What the settings check finds, printed; false when it found an error.
+bool settingsPass(const PackInputs& inputs) {
+    SettingsCheckInput check;
+    if (inputs.request.builtInSettings) check.builtIn = SettingsLayer{inputs.settingsPath, *inputs.request.builtInSettings};
+    if (!inputs.besideSettingsPath.empty()) check.file = SettingsLayer{inputs.besideSettingsPath, inputs.besideSettings};
+    if (inputs.request.jar) {
+        check.jar = *inputs.request.jar;
+        check.jarName = inputs.jarPath;
+    }
+    check.strict = inputs.strict;
+    return report(checkSettings(check)) == succeeded;
+}
+
+int pack(const std::vector<std::string>& arguments, bool strict) {
     const std::string& launcherPath = arguments[0];
     const std::string& outputPath = arguments[1];
     PackInputs inputs;
+    inputs.strict = strict;
     const auto fileName = pathOf(outputPath).filename().u8string();
     inputs.originalName.assign(fileName.begin(), fileName.end());
     // Options come in pairs: run() has counted them.
@@ -157,9 +183,7 @@ int pack(const std::vector<std::string>& arguments) {
     PackRequest& request = inputs.request;
     request.versionStrings.emplace_back(u"OriginalFilename", utf16(inputs.originalName));
     request.versionStrings.emplace_back(u"InternalName", utf16(inputs.originalName));
-    if (request.builtInSettings) {
-        if (report(checkSettings(*request.builtInSettings, inputs.jarPath, inputs.settingsPath)) != succeeded) return failed;
-    }
+    if (!settingsPass(inputs)) return failed;
     const auto launcher = readFile(launcherPath);
     if (!launcher) return fail(launcherPath + ": cannot be read");
     const auto packed = packLauncher(*launcher, request);
@@ -177,13 +201,39 @@ int list(const std::string& path) {
     return succeeded;
 }
 
-int run(const std::vector<std::string>& arguments) {
+int check(const std::vector<std::string>& files, bool strict) {
+    bool passed = true;
+    for (const std::string& path : files) {
+        const auto bytes = readFile(path);
+        if (!bytes) return fail(path + ": cannot be read");
+        SettingsCheckInput input;
+        input.file = SettingsLayer{path, *bytes};
+        input.strict = strict;
+        passed = report(checkSettings(input)) == succeeded && passed;
+    }
+    return passed ? succeeded : failed;
+}
+
+int run(std::vector<std::string> arguments) {
     if (arguments.size() == 2 && arguments[0] == "--list") return list(arguments[1]);
+    if (!arguments.empty() && arguments[0] == "--check") {
+        const bool strict = arguments.size() > 1 && arguments[1] == "--strict";
+        const std::vector<std::string> files(arguments.begin() + (strict ? 2 : 1), arguments.end());
+        if (files.empty()) {
+            std::fputs(usage, stderr);
+            return misused;
+        }
+        return check(files, strict);
+    }
+    // The one option without a value; the others come in pairs.
+    const auto strictFlag = std::find(arguments.begin(), arguments.end(), "--strict");
+    const bool strict = strictFlag != arguments.end() && strictFlag - arguments.begin() >= 2;
+    if (strict) arguments.erase(strictFlag);
     if (arguments.size() < 2 || arguments[0].rfind("--", 0) == 0 || arguments.size() % 2 != 0) {
         std::fputs(usage, stderr);
         return misused;
     }
-    return pack(arguments);
+    return pack(arguments, strict);
 }
 
 }  // namespace

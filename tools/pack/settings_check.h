@@ -1,6 +1,7 @@
 #pragma once
-// The place where an application's settings are checked while its executable
-// is packed: each finding names the file and line it is about.
+// An application's settings checked while its executable is packed, for the
+// traps that would otherwise show only on the user's machine: each finding
+// names the file and line it is about.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,9 +16,25 @@ struct SettingsFinding {
     std::string text;
 };
 
-// What is wrong with settings text `settings` read from `fileName`, for an
-// executable that carries the jar at `jarPath` ("" for none). No check is
-// made yet: every file passes.
-std::vector<SettingsFinding> checkSettings(std::string_view settings, const std::string& jarPath, const std::string& fileName);
+// One settings file as packing sees it: its name for the findings and its
+// bytes (UTF-8, or UTF-16 LE with its mark).
+struct SettingsLayer {
+    std::string fileName;
+    std::string bytes;
+};
+
+struct SettingsCheckInput {
+    // Either may be missing (empty fileName); the file's non-empty values
+    // win over the built-in ones, as at run time.
+    SettingsLayer builtIn;
+    SettingsLayer file;
+    // The jar appended to the exe ("" for none) and its name.
+    std::string jar;
+    std::string jarName;
+    // Findings are errors rather than warnings.
+    bool strict = false;
+};
+
+std::vector<SettingsFinding> checkSettings(const SettingsCheckInput& input);
 
 }  // namespace zelt::pack
