@@ -17,11 +17,11 @@
 #     [SIGN CERTIFICATE c KEY k | PKCS12 p ...])  Authenticode signing, see ZeltSign.cmake
 #     [CONSOLE]                    console executables, for a command-line program
 #     [STRICT])                    the settings check's findings fail the build
-#                                  (packed from the release archive; see zelt-pack)
+#                                  rather than warn (zelt-pack --check, run at build time)
 #
 # Makes the target <name>, which writes into the output folder the exe of
 # each processor, each with its INI when one is given, each signed when SIGN
-# is given. With both processors each exe's built-in settings name the other
+# is given, after the settings check. With both processors each exe's built-in settings name the other
 # as its "Pair Product". The processor of this build is compiled here; the
 # other one in a build of its own (ExternalProject) with Zelt's mingw-w64
 # toolchain file for it.
@@ -274,6 +274,40 @@ function(_zelt_application_packed name architecture exe_name pair)
     _zelt_application_output(${name} ${target} ${exe_name} ${output} ${written})
 endfunction()
 
+# Built from source, the settings check that packing from the release
+# archive makes (zelt-pack --check, built for the build machine), as the
+# target <name>_settings: once for the application, before any exe of it is
+# written. Sets `out` to the target, or "" when there are no settings.
+function(_zelt_application_settings_check name out)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
+    set(${out} "" PARENT_SCOPE)
+    if(NOT DEFINED arg_INI AND NOT DEFINED arg_BUILTIN_SETTINGS)
+        return()
+    endif()
+    zelt_pack_host(pack pack_depends)
+    set(options "")
+    if(arg_STRICT)
+        list(APPEND options --strict)
+    endif()
+    foreach(option IN ITEMS BUILTIN_SETTINGS:--builtin-settings JAR:--jar)
+        string(REPLACE ":" ";" option "${option}")
+        list(GET option 0 argument)
+        list(GET option 1 flag)
+        if(DEFINED arg_${argument})
+            list(APPEND options ${flag} ${arg_${argument}})
+        endif()
+    endforeach()
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.settings-checked)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${pack} --check ${options} ${arg_INI}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${pack_depends} ${arg_BUILTIN_SETTINGS} ${arg_INI} ${arg_JAR} ${arg_JAR_TARGET}
+        COMMENT "Checking the settings of ${name}"
+        VERBATIM)
+    add_custom_target(${name}_settings DEPENDS ${stamp})
+    set(${out} ${name}_settings PARENT_SCOPE)
+endfunction()
+
 # The exe of another processor than this build's: a build of Zelt of its own
 # with the toolchain for that processor, which runs _zelt_application_exe.
 function(_zelt_application_elsewhere name architecture exe_name pair arguments jar_target)
@@ -457,4 +491,15 @@ function(zelt_add_application name)
             _zelt_application_elsewhere(${name} ${architecture} ${exe_name} "${pair}" "${forwarded}" "${jar_target}")
         endif()
     endforeach()
+    if(NOT ZELT_PACK_PROGRAM)
+        # zelt-pack checks as it packs; a build from source checks first.
+        _zelt_application_settings_check(${name} check ${forwarded} JAR_TARGET ${jar_target})
+        foreach(architecture IN LISTS arg_ARCHITECTURES)
+            if(check AND TARGET ${name}_${architecture}_output)
+                add_dependencies(${name}_${architecture}_output ${check})
+            elseif(check)
+                add_dependencies(${name}_${architecture} ${check})
+            endif()
+        endforeach()
+    endif()
 endfunction()

@@ -20,6 +20,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -G ${
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the example project does not configure")
 endif()
+# The settings check runs again (see below).
+file(REMOVE ${BINARY_DIR}/Hello.settings-checked)
 # Two jobs, as every build on these machines; every command in the log, to
 # show that none holds the password.
 set(ENV{CMAKE_BUILD_PARALLEL_LEVEL} 2)
@@ -28,6 +30,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} --verbose
 message("${log}")
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the example project does not build")
+endif()
+# Built from source, its settings are checked as packing checks them, by the
+# zelt-pack that the build made for this machine (tests/cmake/source_settings_check.cmake).
+if(NOT log MATCHES "zelt-pack --check --strict [^\n]*Hello.ini" OR NOT EXISTS ${BINARY_DIR}/zelt-pack/tools/pack/zelt-pack)
+    message(FATAL_ERROR "the example's settings were not checked")
 endif()
 file(READ ${BINARY_DIR}/CMakeCache.txt cache)
 if("${log}${cache}" MATCHES "${password}")

@@ -39,8 +39,9 @@ constexpr const char* usage =
     "        --check-settings FILE.ini  the settings file shipped beside the exe: checked, not packed\n"
     "        --strict                   what the settings check finds is an error, not a warning\n"
     "      what is not given stays as the launcher has it\n"
-    "  zelt-pack --check [--strict] FILE.ini...\n"
-    "      checks settings files as packing does, each as the one beside the exe\n"
+    "  zelt-pack --check [--strict] [--builtin-settings FILE] [--jar FILE.jar] [FILE.ini...]\n"
+    "      checks settings as packing does: each FILE.ini as the one beside the exe, over the\n"
+    "      built-in settings and with the jar given (the built-in settings alone without FILE.ini)\n"
     "  zelt-pack --list EXE\n"
     "      prints the resources that packing sets, one a line, for comparing two executables\n";
 
@@ -201,30 +202,39 @@ int list(const std::string& path) {
     return succeeded;
 }
 
-int check(const std::vector<std::string>& files, bool strict) {
+// `zelt-pack --check`: its options, then the files beside the exe.
+int check(const std::vector<std::string>& arguments) {
+    PackInputs inputs;
+    std::size_t at = 0;
+    for (; at < arguments.size() && arguments[at].rfind("--", 0) == 0; ++at) {
+        const std::string& option = arguments[at];
+        if (option == "--strict") {
+            inputs.strict = true;
+            continue;
+        }
+        if ((option != "--builtin-settings" && option != "--jar") || at + 1 == arguments.size()) {
+            std::fputs(usage, stderr);
+            return misused;
+        }
+        if (const std::string problem = takeOption(option, arguments[++at], inputs); !problem.empty()) return fail(problem);
+    }
+    const std::vector<std::string> files(arguments.begin() + static_cast<std::ptrdiff_t>(at), arguments.end());
+    if (files.empty() && !inputs.request.builtInSettings) {
+        std::fputs(usage, stderr);
+        return misused;
+    }
+    if (files.empty()) return settingsPass(inputs) ? succeeded : failed;
     bool passed = true;
     for (const std::string& path : files) {
-        const auto bytes = readFile(path);
-        if (!bytes) return fail(path + ": cannot be read");
-        SettingsCheckInput input;
-        input.file = SettingsLayer{path, *bytes};
-        input.strict = strict;
-        passed = report(checkSettings(input)) == succeeded && passed;
+        if (const std::string problem = takeOption("--check-settings", path, inputs); !problem.empty()) return fail(problem);
+        passed = settingsPass(inputs) && passed;
     }
     return passed ? succeeded : failed;
 }
 
 int run(std::vector<std::string> arguments) {
     if (arguments.size() == 2 && arguments[0] == "--list") return list(arguments[1]);
-    if (!arguments.empty() && arguments[0] == "--check") {
-        const bool strict = arguments.size() > 1 && arguments[1] == "--strict";
-        const std::vector<std::string> files(arguments.begin() + (strict ? 2 : 1), arguments.end());
-        if (files.empty()) {
-            std::fputs(usage, stderr);
-            return misused;
-        }
-        return check(files, strict);
-    }
+    if (!arguments.empty() && arguments[0] == "--check") return check({arguments.begin() + 1, arguments.end()});
     // The one option without a value; the others come in pairs.
     const auto strictFlag = std::find(arguments.begin(), arguments.end(), "--strict");
     const bool strict = strictFlag != arguments.end() && strictFlag - arguments.begin() >= 2;

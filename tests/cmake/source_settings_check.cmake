@@ -1,0 +1,80 @@
+# An application built from Zelt's source gets the settings check that
+# packing from the release archive makes: its built-in settings, its INI and
+# its jar reach zelt-pack --check; warnings leave the build going, with STRICT
+# they fail it before any exe is written. Only the checks are built (the
+# launcher is not compiled), with the zelt-pack that the example's source
+# build made for the build machine.
+# Usage: cmake -DZELT_SOURCE_DIR=... -DWORK_DIR=... -DPACK=... -DGENERATOR=... -P source_settings_check.cmake
+cmake_minimum_required(VERSION 3.21)
+
+set(work ${WORK_DIR}/source_settings_check)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work}/project/app)
+set(project ${work}/project)
+file(WRITE ${project}/sound.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n")
+file(WRITE ${project}/typo.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n[Application]\nSingle Instance=true\n")
+file(WRITE ${project}/builtin.ini "[Java Runtime Environment]\nMain Class=app.Missing\nMaximum Version=any\n[Application]\nEmbedded Jar=yes\n")
+file(WRITE ${project}/app/Main.class "not read")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${project}/app.jar --format=zip app/Main.class WORKING_DIRECTORY ${project})
+
+# Name|arguments|the build succeeds (1) or fails (0)|what its output says
+set(cases
+    "Sound|INI sound.ini STRICT|1|"
+    "Warned|INI typo.ini|1|typo.ini:5: warning: \"Single Instance=true\" never turns it on"
+    "Failed|INI typo.ini STRICT|0|typo.ini:5: error: \"Single Instance=true\" never turns it on"
+    "FromBuiltInAndJar|BUILTIN_SETTINGS builtin.ini JAR app.jar STRICT|0|builtin.ini:2: error: \"Main Class=app.Missing\" is not in ")
+set(calls "")
+foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 arguments)
+    string(APPEND calls "zelt_add_application(${name} ARCHITECTURES x64 ${arguments})\n")
+endforeach()
+file(WRITE ${project}/CMakeLists.txt "cmake_minimum_required(VERSION 3.21)
+project(Checked LANGUAGES NONE)
+include(${ZELT_SOURCE_DIR}/cmake/ZeltTargets.cmake)
+${calls}")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${work}/build -G ${GENERATOR} -DZELT_PACK_HOST_PROGRAM=${PACK}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project does not configure:\n${output}")
+endif()
+
+set(failures 0)
+foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 2 succeeds)
+    list(GET fields 3 expected)
+    # The whole application: a failed check stops it before the launcher's
+    # own build begins, a passed one is not built past the check here.
+    set(target ${name})
+    if(succeeds)
+        set(target ${name}_settings)
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${work}/build --target ${target}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    string(FIND "${output}" "${project}/${expected}" found)
+    set(problem "")
+    if(succeeds AND NOT result EQUAL 0)
+        set(problem "the build failed")
+    elseif(NOT succeeds AND result EQUAL 0)
+        set(problem "the build succeeded")
+    elseif(expected STREQUAL "" AND output MATCHES "warning|error:")
+        set(problem "the check found something")
+    elseif(NOT expected STREQUAL "" AND found EQUAL -1)
+        set(problem "no \"${expected}\"")
+    elseif(NOT output MATCHES "Checking the settings of ${name}")
+        set(problem "the check did not run")
+    elseif(EXISTS ${work}/build/${name}/${name}.exe OR EXISTS ${work}/build/${name}_x64.build/CMakeCache.txt)
+        set(problem "the exe was built")
+    endif()
+    if(problem)
+        message(SEND_ERROR "${name}: ${problem}:\n${output}")
+        math(EXPR failures "${failures} + 1")
+    endif()
+endforeach()
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} case(s) failed")
+endif()
+message(STATUS "the settings were checked as packing checks them")
