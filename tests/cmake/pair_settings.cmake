@@ -4,6 +4,7 @@
 # and compares the text it writes, byte for byte.
 # Usage: cmake -DZELT_SOURCE_DIR=... -DWORK_DIR=... -P pair_settings.cmake
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/case_table.cmake)
 include(${ZELT_SOURCE_DIR}/cmake/ZeltApplication.cmake)
 
 set(work ${WORK_DIR}/pair_settings)
@@ -11,7 +12,6 @@ file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 string(ASCII 239 187 191 bom)
 set(pair "Pair Product=App64.exe\r\n")
-set(failures 0)
 
 # Writes `input` (no file at all for "-"), merges, compares with `expected`.
 function(expect_merged name input expected)
@@ -26,9 +26,7 @@ function(expect_merged name input expected)
     string(HEX "${expected}" wanted)
     if(NOT merged STREQUAL wanted)
         file(READ ${work}/${stem}.merged.ini text)
-        message(SEND_ERROR "${name}: got\n${text}\nexpected\n${expected}")
-        math(EXPR failures "${failures} + 1")
-        set(failures ${failures} PARENT_SCOPE)
+        zelt_case_failed("${name}: got\n${text}\nexpected\n${expected}")
     endif()
 endfunction()
 
@@ -53,7 +51,5 @@ expect_merged("a comment after the brackets makes no header" "[Application] ; Gr
 expect_merged("a tab before and a blank after the brackets" "\t[Application] \r\nCmd=x\r\n"
     "\t[Application] \r\n${pair}Cmd=x\r\n")
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} case(s) failed")
-endif()
+zelt_cases_done("case(s) failed")
 message(STATUS "\"Pair Product\" went into the first [Application] section every time")

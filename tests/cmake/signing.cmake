@@ -4,6 +4,7 @@
 # reads as a zip, natively; bad input is a clear error and leaves nothing.
 # Usage: cmake -DZELT_SOURCE_DIR=... -DWORK_DIR=... -DLAUNCHER=zelt64.exe -P signing.cmake
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/case_table.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/signing_support.cmake)
 
 set(work ${WORK_DIR}/signing)
@@ -48,13 +49,6 @@ exec ${OSSLSIGNCODE} sign -certs ${pki}/publisher.crt -key ${pki}/publisher.key 
 ")
 file(CHMOD ${work}/signer.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
-set(failures 0)
-function(fail text)
-    message(SEND_ERROR "${text}")
-    math(EXPR failures "${failures} + 1")
-    set(failures ${failures} PARENT_SCOPE)
-endfunction()
-
 # Runs scripts/sign on `exe` and `jar` (a file of the work folder, or "")
 # with `options` (one text), into App.exe of a fresh folder named after the
 # case; sets `result`, `output` and `signed`, that file.
@@ -73,7 +67,7 @@ macro(sign name exe jar options)
     execute_process(COMMAND ${ZELT_SOURCE_DIR}/scripts/sign ${arguments} ${signed}
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(output MATCHES "${password}")
-        fail("${name}: the password reached the output:\n${output}")
+        zelt_case_failed("${name}: the password reached the output:\n${output}")
     endif()
 endmacro()
 
@@ -93,7 +87,7 @@ foreach(case IN LISTS good_cases)
     list(GET fields 2 options)
     sign("${name}" ${LAUNCHER} "${jar}" "${options}")
     if(NOT result EQUAL 0)
-        fail("${name}: not signed (${result}):\n${output}")
+        zelt_case_failed("${name}: not signed (${result}):\n${output}")
         continue()
     endif()
     zelt_signature_problem(${signed} ${pki}/root.crt problem)
@@ -102,12 +96,12 @@ foreach(case IN LISTS good_cases)
             "greeting from the appended jar: one two words" problem)
     endif()
     if(problem)
-        fail("${name}: ${problem}")
+        zelt_case_failed("${name}: ${problem}")
     endif()
 endforeach()
 file(READ ${work}/signer-calls calls)
 if(NOT calls MATCHES "^5")
-    fail("the outside signer was called ${calls} times, not 5 (a measure, three sizes that missed, one that held)")
+    zelt_case_failed("the outside signer was called ${calls} times, not 5 (a measure, three sizes that missed, one that held)")
 endif()
 
 # Each bad input: its error, and nothing written, not even a part of a file.
@@ -138,15 +132,13 @@ foreach(case IN LISTS bad_cases)
     string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
     string(FIND "${flat}" "${expected}" at)
     if(result EQUAL 0 OR at EQUAL -1)
-        fail("${name}: expected the error \"${expected}\", got (${result}):\n${output}")
+        zelt_case_failed("${name}: expected the error \"${expected}\", got (${result}):\n${output}")
     endif()
     file(GLOB left ${folder}/* ${folder}/.*)
     if(left)
-        fail("${name}: files were left behind: ${left}")
+        zelt_case_failed("${name}: files were left behind: ${left}")
     endif()
 endforeach()
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} signing check(s) failed")
-endif()
+zelt_cases_done("signing check(s) failed")
 message(STATUS "every signed exe verified, its jar read; every bad input was named and left nothing")

@@ -2,6 +2,7 @@
 # holds four, the missing ones zeros.
 # Usage: cmake -DZELT_SOURCE_DIR=... -P version_numbers.cmake
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/case_table.cmake)
 include(${ZELT_SOURCE_DIR}/cmake/ZeltVersion.cmake)
 
 # given|four numbers ("" when refused)
@@ -24,7 +25,6 @@ set(cases
     "v1|"
     " 1.2|"
     "|")
-set(failures 0)
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 given)
@@ -35,10 +35,7 @@ foreach(case IN LISTS cases)
     endif()
     zelt_four_part_version("${given}" four error)
     if(NOT four STREQUAL expected OR (expected STREQUAL "") STREQUAL (error STREQUAL ""))
-        message(SEND_ERROR "\"${given}\": expected \"${expected}\", got \"${four}\" (${error})")
-        math(EXPR failures "${failures} + 1")
+        zelt_case_failed("\"${given}\": expected \"${expected}\", got \"${four}\" (${error})")
     endif()
 endforeach()
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} case(s) failed")
-endif()
+zelt_cases_done("case(s) failed")
