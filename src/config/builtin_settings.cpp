@@ -1,6 +1,7 @@
 #include "config/builtin_settings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/unicode.h"
 
@@ -35,19 +36,23 @@ std::optional<std::wstring_view> sectionHeaderName(std::wstring_view line) {
     return line.substr(1, end - 2);
 }
 
+// A line as loadText sees it: leading blanks and control characters gone,
+// and the byte-order mark of the first line.
+std::wstring_view trimmedLine(std::wstring_view line, bool first) {
+    if (first && !line.empty() && line.front() == byteOrderMark) line.remove_prefix(1);
+    size_t start = 0;
+    while (start < line.size() && isControlOrBlank(line[start])) ++start;
+    return line.substr(start);
+}
+
 }  // namespace
 
 void BuiltInSettings::loadText(std::wstring_view text) {
     sections_.clear();
-    std::vector<std::wstring_view> lines = crlfLines(text);
-    if (!lines.empty() && !lines.front().empty() && lines.front().front() == byteOrderMark) {
-        lines.front().remove_prefix(1);
-    }
     Section* current = nullptr;
-    for (std::wstring_view line : lines) {
-        size_t start = 0;
-        while (start < line.size() && isControlOrBlank(line[start])) ++start;
-        line.remove_prefix(start);
+    bool first = true;
+    for (std::wstring_view line : crlfLines(text)) {
+        line = trimmedLine(line, std::exchange(first, false));
         if (line.empty()) continue;
         if (line.front() == L'[') {
             if (auto name = sectionHeaderName(line)) {
@@ -110,6 +115,26 @@ std::wstring decodeSettingsText(std::string_view bytes) {
     }
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     return fromUtf8(bytes);
+}
+
+std::wstring withLeadingEntry(std::wstring_view text, std::wstring_view section, std::wstring_view key,
+                              std::wstring_view value) {
+    const std::wstring entry = std::wstring(key) + L"=" + std::wstring(value) + L"\r\n";
+    std::wstring result(text);
+    for (size_t position = 0; position <= text.size();) {
+        const size_t end = text.find(L"\r\n", position);
+        const std::wstring_view line = trimmedLine(text.substr(position, end - position), position == 0);
+        const auto name = line.starts_with(L'[') ? sectionHeaderName(line) : std::nullopt;
+        if (name && *name == section) {
+            if (end == std::wstring_view::npos) return result + L"\r\n" + entry;
+            return result.insert(end + 2, entry);
+        }
+        if (end == std::wstring_view::npos) break;
+        position = end + 2;
+    }
+    // A last line without its CR LF would otherwise run into the header.
+    if (!result.empty() && !result.ends_with(L"\r\n")) result += L"\r\n";
+    return result + L"[" + std::wstring(section) + L"]\r\n" + entry;
 }
 
 }  // namespace zelt

@@ -55,4 +55,11 @@ std::wstring layerValues(std::wstring builtIn, std::wstring_view fileValue, std:
 // holds UTF-16 code units on every platform.
 std::wstring decodeSettingsText(std::string_view bytes);
 
+// `text` with the entry `key`=`value` first in its first section named
+// `section`, or in that section added at the end when there is none, so that
+// the built-in settings answer `value` for the key. Every other line stays
+// as it is.
+std::wstring withLeadingEntry(std::wstring_view text, std::wstring_view section, std::wstring_view key,
+                              std::wstring_view value);
+
 }  // namespace zelt

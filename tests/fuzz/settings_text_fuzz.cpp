@@ -111,6 +111,27 @@ void checkSettings(const std::wstring& text) {
     }
 }
 
+// An entry put first in a section (as for an exe that runs its jar) is the
+// one answered, and only its own line is new: everything else reads as before.
+void checkLeadingEntry(const std::wstring& text, const BuiltInSettings& before) {
+    constexpr std::wstring_view section = L"Application";
+    constexpr std::wstring_view key = L"Embedded Jar";
+    const std::wstring written = withLeadingEntry(text, section, key, L"yes");
+    const BuiltInSettings after(written);
+    fuzz::check(after.find(section, key) == L"yes", "the entry put first answers");
+    fuzz::check(written.size() > text.size(), "the entry is added");
+    std::size_t same = 0;
+    while (same < text.size() && written[same] == text[same]) ++same;
+    fuzz::check(written.compare(same + written.size() - text.size(), std::wstring::npos, text, same) == 0,
+                "the text is kept around one insertion");
+    for (const BuiltInSettings::Section& named : before.sections()) {
+        for (const BuiltInSettings::Entry& entry : named.entries) {
+            if (named.name == section && entry.key == key) continue;
+            fuzz::check(after.find(named.name, entry.key) == before.find(named.name, entry.key), "other entries read as before");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -122,5 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkUtf8(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes, text);
     }
     checkSettings(text);
+    checkLeadingEntry(text, BuiltInSettings(text));
     return 0;
 }

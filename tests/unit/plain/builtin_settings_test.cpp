@@ -64,6 +64,33 @@ TEST(BuiltInSettings, LoadTextReplacesAndWriteAppends) {
     EXPECT_TRUE(settings.sections().empty());
 }
 
+// The entry goes where the launcher will read it first, and nothing else moves.
+TEST(BuiltInSettings, ALeadingEntryIsTheOneRead) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"", L"[A]\r\nk=yes\r\n"},
+        {L"[B]\r\nx=1\r\n", L"[B]\r\nx=1\r\n[A]\r\nk=yes\r\n"},
+        {L"[B]\r\nx=1", L"[B]\r\nx=1\r\n[A]\r\nk=yes\r\n"},
+        {L"[A]\r\nk=no\r\n", L"[A]\r\nk=yes\r\nk=no\r\n"},
+        // The first section of the name is the one read; a header without
+        // its CR LF is still one.
+        {L"[B]\r\n[A]\r\nx=1\r\n[A]\r\n", L"[B]\r\n[A]\r\nk=yes\r\nx=1\r\n[A]\r\n"},
+        {L"[B]\r\n  [A] \t", L"[B]\r\n  [A] \t\r\nk=yes\r\n"},
+        {L"\xFEFF[A]\r\nx=1", L"\xFEFF[A]\r\nk=yes\r\nx=1"},
+        // Names are matched letter for letter, and a line feed alone ends no line.
+        {L"[a]\r\n", L"[a]\r\n[A]\r\nk=yes\r\n"},
+        {L"[B]\nx=1\n[A]\n", L"[B]\nx=1\n[A]\n\r\n[A]\r\nk=yes\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring written = withLeadingEntry(c.text, L"A", L"k", L"yes");
+        EXPECT_EQ(written, c.expected) << "text: " << c.text;
+        EXPECT_EQ(BuiltInSettings(written).find(L"A", L"k"), L"yes") << "text: " << c.text;
+    }
+}
+
 TEST(LayeredRule, FileWinsOtherwiseBuiltInExtendedByPlusSection) {
     struct Case {
         const wchar_t* builtIn;
