@@ -13,7 +13,8 @@
 #     [INI file.ini]               copied beside each exe as <exe name>.ini
 #     [DOWNLOAD_URL url]           the runtime-not-found dialog's link
 #     [EXECUTION_LEVEL level]      asInvoker, highestAvailable, requireAdministrator
-#     [JAR file.jar|target]        appended to the exe, for "Embedded Jar=yes"
+#     [JAR file.jar|target]        appended to the exe, which runs it: its built-in
+#                                  settings get "Embedded Jar=yes" unless they name the key
 #     [SIGN CERTIFICATE c KEY k | PKCS12 p ...])  Authenticode signing, see ZeltSign.cmake
 #     [CONSOLE]                    console executables, for a command-line program
 #     [STRICT])                    the settings check's findings fail the build
@@ -153,12 +154,30 @@ function(_zelt_exe_settings name target builtin pair out)
     set(${out} "${settings}" PARENT_SCOPE)
 endfunction()
 
+# The built-in settings of the exe of `target`, which carries a jar, as
+# zelt-pack packs them: "Embedded Jar=yes" added unless `settings` (a file,
+# or "" for none) name the key. Written when the exe is built, by the
+# zelt-pack of the build machine; sets `out` to the file.
+function(_zelt_jar_settings target settings out)
+    zelt_pack_host(pack pack_depends)
+    set(written ${CMAKE_CURRENT_BINARY_DIR}/${target}.jar-builtin.ini)
+    add_custom_command(OUTPUT ${written}
+        COMMAND ${pack} --jar-settings ${written} ${settings}
+        DEPENDS ${pack_depends} ${settings}
+        COMMENT "Built-in settings of ${target}, which runs its jar"
+        VERBATIM)
+    set(${out} ${written} PARENT_SCOPE)
+endfunction()
+
 # The exe of one processor, compiled in this build. `pair` is the twin's file
 # name, or "" without one. Every path is absolute and checked.
 function(_zelt_application_exe name architecture exe_name pair)
     cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
     set(target ${name}_${architecture})
     _zelt_exe_settings(${name} ${target} "${arg_BUILTIN_SETTINGS}" "${pair}" settings)
+    if(DEFINED arg_JAR)
+        _zelt_jar_settings(${target} "${settings}" settings)
+    endif()
     set(resource_arguments ICON "${arg_ICON}" ORIGINAL_NAME "${exe_name}")
     foreach(argument IN ITEMS PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT DOWNLOAD_URL EXECUTION_LEVEL)
         if(DEFINED arg_${argument})
@@ -313,15 +332,28 @@ endfunction()
 function(_zelt_application_elsewhere name architecture exe_name pair arguments jar_target)
     # The tools run on the build machine: this build's, handed on.
     cmake_parse_arguments(forwarded "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES}" "SIGN" ${arguments})
+    # Each as function:variable it is handed on in:target that builds it here.
+    set(tools "")
+    if(DEFINED forwarded_JAR OR DEFINED forwarded_SIGN)
+        list(APPEND tools zelt_exejar:ZELT_EXEJAR_PROGRAM:zelt_exejar_host)
+    endif()
+    if(DEFINED forwarded_JAR)
+        # For the built-in settings of an exe that runs its jar.
+        list(APPEND tools zelt_pack_host:ZELT_PACK_HOST_PROGRAM:zelt_pack_host)
+    endif()
     set(tool_arguments "")
     set(tool_targets "")
-    if(DEFINED forwarded_JAR OR DEFINED forwarded_SIGN)
-        zelt_exejar(exejar exejar_depends)
-        list(APPEND tool_arguments -DZELT_EXEJAR_PROGRAM=${exejar})
-        if(TARGET zelt_exejar_host)
-            list(APPEND tool_targets zelt_exejar_host)
+    foreach(tool IN LISTS tools)
+        string(REPLACE ":" ";" tool "${tool}")
+        list(GET tool 0 function)
+        list(GET tool 1 variable)
+        list(GET tool 2 target)
+        cmake_language(CALL ${function} program depends)
+        list(APPEND tool_arguments -D${variable}=${program})
+        if(TARGET ${target})
+            list(APPEND tool_targets ${target})
         endif()
-    endif()
+    endforeach()
     if(DEFINED forwarded_SIGN)
         list(APPEND tool_arguments -DZELT_OSSLSIGNCODE=${ZELT_OSSLSIGNCODE})
     endif()

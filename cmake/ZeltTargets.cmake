@@ -67,7 +67,8 @@ function(zelt_add_resources name)
     set(settings_file "")
     if(arg_BUILTIN_SETTINGS)
         get_filename_component(settings_file "${arg_BUILTIN_SETTINGS}" ABSOLUTE BASE_DIR ${zelt_root})
-        if(NOT EXISTS "${settings_file}")
+        get_source_file_property(generated_settings "${settings_file}" GENERATED)
+        if(NOT EXISTS "${settings_file}" AND NOT generated_settings)
             message(FATAL_ERROR "built-in settings file does not exist: ${settings_file}")
         endif()
         set(ZELT_BUILTIN_SETTINGS_DEFINES
@@ -75,6 +76,10 @@ function(zelt_add_resources name)
     endif()
     configure_file(${zelt_root}/res/zelt_build.rc.h.in ${generated}/zelt_build.rc.h @ONLY)
     add_library(${name} OBJECT ${zelt_root}/res/zelt.rc)
+    if(generated_settings)
+        # Made by a custom command of this folder, which this target runs.
+        target_sources(${name} PRIVATE ${settings_file})
+    endif()
     # Marks it as a launcher's resources for zelt_add_launcher; the launcher reads the level from its manifest.
     set_target_properties(${name} PROPERTIES ZELT_EXECUTION_LEVEL "${arg_EXECUTION_LEVEL}")
     # The generated folder comes first: its zelt_version.rc is this launcher's.

@@ -106,7 +106,8 @@ TEST_P(ExampleApplication, CarriesItsOwnIcon) {
 }
 
 // Both exes come from the one call: the x86 one (compiled only, as it cannot
-// run here) and the x64 one, each naming the other as its pair.
+// run here) and the x64 one, each naming the other as its pair and running
+// the jar appended to it.
 TEST_P(ExampleApplication, IsAPairOfExesThatNameEachOther) {
     const struct {
         const wchar_t* exe;
@@ -123,9 +124,8 @@ TEST_P(ExampleApplication, IsAPairOfExesThatNameEachOther) {
         EXPECT_EQ(little(*image, headers + 4, 2), member.machine) << toUtf8(member.exe);
         const std::string settings =
             ResourceImage(built + member.exe).bytes(MAKEINTRESOURCEW(256), MAKEINTRESOURCEW(1));
-        EXPECT_NE(settings.find(std::string("[Application]\r\nPair Product=") + member.twin + "\r\n"),
-                  std::string::npos)
-            << settings;
+        // The INI does not turn "Embedded Jar" on: the exe runs its jar all the same.
+        EXPECT_EQ(settings, std::string("[Application]\r\nEmbedded Jar=yes\r\nPair Product=") + member.twin + "\r\n");
         EXPECT_EQ(readBytes(built + member.ini), readBytes(exampleSourceFolder() + L"Hello.ini")) << toUtf8(member.ini);
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/unicode.h"
+#include "jar_settings.h"
 #include "pack.h"
 #include "resource_listing.h"
 #include "settings_check.h"
@@ -35,13 +36,17 @@ constexpr const char* usage =
     "        --execution-level LEVEL    asInvoker, highestAvailable or requireAdministrator\n"
     "        --builtin-settings FILE    settings carried inside the exe (UTF-8, or UTF-16 LE with BOM)\n"
     "        --download-url URL         the runtime-not-found dialog's link (http or https)\n"
-    "        --jar FILE.jar             appended to the exe, for \"Embedded Jar=yes\"\n"
+    "        --jar FILE.jar             appended to the exe, which runs it: \"Embedded Jar=yes\" is added\n"
+    "                                   to the built-in settings unless they name the key\n"
     "        --check-settings FILE.ini  the settings file shipped beside the exe: checked, not packed\n"
     "        --strict                   what the settings check finds is an error, not a warning\n"
     "      what is not given stays as the launcher has it\n"
     "  zelt-pack --check [--strict] [--builtin-settings FILE] [--jar FILE.jar] [FILE.ini...]\n"
     "      checks settings as packing does: each FILE.ini as the one beside the exe, over the\n"
     "      built-in settings and with the jar given (the built-in settings alone without FILE.ini)\n"
+    "  zelt-pack --jar-settings OUTPUT [FILE]\n"
+    "      writes OUTPUT: the built-in settings FILE (or none) as packing with --jar writes them,\n"
+    "      for a launcher compiled with its resources\n"
     "  zelt-pack --list EXE\n"
     "      prints the resources that packing sets, one a line, for comparing two executables\n";
 
@@ -202,6 +207,17 @@ int list(const std::string& path) {
     return succeeded;
 }
 
+// `zelt-pack --jar-settings OUTPUT [FILE]`.
+int jarSettings(const std::vector<std::string>& arguments) {
+    std::optional<std::string> builtIn;
+    if (arguments.size() == 2) {
+        builtIn = readFile(arguments[1]);
+        if (!builtIn) return fail(arguments[1] + ": cannot be read");
+    }
+    if (!writeFile(arguments[0], builtInSettingsForJar(builtIn))) return fail(arguments[0] + ": cannot be written");
+    return succeeded;
+}
+
 // `zelt-pack --check`: its options, then the files beside the exe.
 int check(const std::vector<std::string>& arguments) {
     PackInputs inputs;
@@ -235,6 +251,9 @@ int check(const std::vector<std::string>& arguments) {
 int run(std::vector<std::string> arguments) {
     if (arguments.size() == 2 && arguments[0] == "--list") return list(arguments[1]);
     if (!arguments.empty() && arguments[0] == "--check") return check({arguments.begin() + 1, arguments.end()});
+    if ((arguments.size() == 2 || arguments.size() == 3) && arguments[0] == "--jar-settings") {
+        return jarSettings({arguments.begin() + 1, arguments.end()});
+    }
     // The one option without a value; the others come in pairs.
     const auto strictFlag = std::find(arguments.begin(), arguments.end(), "--strict");
     const bool strict = strictFlag != arguments.end() && strictFlag - arguments.begin() >= 2;

@@ -6,6 +6,7 @@
 #include "dialog_template.h"
 #include "executable_jar.h"
 #include "icon_file.h"
+#include "jar_settings.h"
 #include "pe_image.h"
 #include "resource_tree.h"
 #include "string_table.h"
@@ -88,6 +89,18 @@ void applySettings(Resources& resources, const std::string& settings) {
     resources.push_back(std::move(resource));
 }
 
+// The built-in settings the exe gets, if any are to change: the
+// application's, and with a jar the ones that run it (from the launcher's
+// own when the application gives none).
+std::optional<std::string> settingsToWrite(Resources& resources, const PackRequest& request) {
+    if (!request.jar) return request.builtInSettings;
+    std::optional<std::string> settings = request.builtInSettings;
+    if (const auto existing = numbered(resources, settingsType, settingsId); !settings && !existing.empty()) {
+        settings = existing.front()->data;
+    }
+    return builtInSettingsForJar(settings);
+}
+
 std::string applyDownloadUrl(Resources& resources, const std::u16string& url) {
     const auto dialogs = numbered(resources, rtDialog, runtimeNotFoundDialog);
     if (dialogs.empty()) return "the launcher has no runtime-not-found dialog";
@@ -110,7 +123,9 @@ std::string applyRequest(Resources& resources, const PackRequest& request) {
     if (request.icon) problem = applyIcon(resources, *request.icon);
     if (problem.empty()) problem = applyVersion(resources, request);
     if (problem.empty() && request.executionLevel) problem = applyExecutionLevel(resources, *request.executionLevel);
-    if (problem.empty() && request.builtInSettings) applySettings(resources, *request.builtInSettings);
+    if (const auto settings = settingsToWrite(resources, request); problem.empty() && settings) {
+        applySettings(resources, *settings);
+    }
     if (problem.empty() && request.downloadUrl) problem = applyDownloadUrl(resources, *request.downloadUrl);
     return problem;
 }

@@ -36,6 +36,8 @@ struct PackRequest {
     std::optional<std::string> executionLevel;
     std::optional<std::string> builtInSettings;  // the bytes, UTF-8 or UTF-16 LE with its BOM
     std::optional<std::u16string> downloadUrl;
+    // Appended; the built-in settings get "Embedded Jar=yes" unless they
+    // name the key (builtInSettingsForJar).
     std::optional<std::string> jar;
 };
 

@@ -12,6 +12,7 @@
 #include "config/main_module.h"
 #include "config/profile_text.h"
 #include "config/setting_keys.h"
+#include "jar_settings.h"
 
 namespace zelt::pack {
 namespace {
@@ -119,6 +120,7 @@ private:
     // a developer edits, beside the exe when there is one.
     const std::string& mainFileName() const { return layers_.back().fileName; }
     Located effective(std::wstring_view section, std::wstring_view key) const;
+    bool jarIsRun() const;
 
     void checkNames(const Layer& layer);
     void checkSwitches(const Layer& layer);
@@ -160,6 +162,15 @@ Located Checker::effective(std::wstring_view section, std::wstring_view key) con
         found = Located{*value, layer.fileName, layer.text.lineOf(section, key)};
     }
     return found;
+}
+
+// Whether the launcher puts the exe, and so its jar, on the class path:
+// packing turns "Embedded Jar" on for a jar unless the built-in settings name
+// it, and a non-empty value in the file beside the exe wins over both.
+bool Checker::jarIsRun() const {
+    const std::wstring value = effective(embeddedJarSwitch.section, embeddedJarSwitch.key).value;
+    if (value.empty()) return !input_.jar.empty() && !namesEmbeddedJar(input_.builtIn.bytes);
+    return isSwitchOn(embeddedJarSwitch, value);
 }
 
 void Checker::checkNames(const Layer& layer) {
@@ -223,8 +234,7 @@ void Checker::checkMainClass() {
     if (!effective(runtimeSection, L"Main Class").value.empty() || !effective(runtimeSection, L"Main Jar").value.empty()) {
         return;
     }
-    const bool embedded = isSwitchOn(embeddedJarSwitch, effective(embeddedJarSwitch.section, embeddedJarSwitch.key).value);
-    if (embedded && archive_) {
+    if (jarIsRun() && archive_) {
         const JarManifest manifest = readJarManifest(jarBytes_);
         if (manifest.outcome == JarManifestOutcome::Read && manifest.main.value("Main-Class")) return;
         add(mainFileName(), 0, "\"Main Class\" is missing and " + input_.jarName + "'s manifest names no Main-Class: the launcher has no class to start");
@@ -239,9 +249,10 @@ void Checker::checkJar() {
         add(input_.jarName, 0, "cannot be read as a jar");
         return;
     }
-    const Located embedded = effective(embeddedJarSwitch.section, embeddedJarSwitch.key);
-    if (!isSwitchOn(embeddedJarSwitch, embedded.value)) {
-        add(embedded, input_.jarName + " is appended to the exe but \"Embedded Jar\" is not \"yes\": the launcher never uses it");
+    if (!jarIsRun()) {
+        const Located embedded = effective(embeddedJarSwitch.section, embeddedJarSwitch.key);
+        add(embedded, input_.jarName + " is appended to the exe but " + quoted(embeddedJarSwitch.key, embedded.value) +
+                          " turns it off: the launcher never uses it");
     }
     const Located mainClass = effective(runtimeSection, L"Main Class");
     const std::string entry = classEntryName(mainClass.value);

@@ -66,10 +66,12 @@ std::vector<Trap> traps() {
          "\"Minimum Version=11\" is above \"Maximum Version=1.8\": no runtime is in that range"},
         {"a capitalised any", "[Java Runtime Environment]\r\nMain Class=a.B\r\nMaximum Version=Any\r\n", "", 3,
          "\"Maximum Version=Any\" is no version: write \"any\" (in lower case) or a version such as 17"},
-        {"a jar without Embedded Jar", sound, jarOf(52), 0,
-         "app.jar is appended to the exe but \"Embedded Jar\" is not \"yes\": the launcher never uses it"},
+        // Packing turns "Embedded Jar" on for its jar unless the settings name it.
+        {"a jar without Embedded Jar", sound, jarOf(52), 0, ""},
+        {"a jar's manifest names the class", "[Java Runtime Environment]\r\nMaximum Version=any\r\n",
+         jarWithManifest({"Manifest-Version: 1.0", "Main-Class: com.example.Main"}, {"com/example/Main.class"}), 0, ""},
         {"Embedded Jar=no with a jar", sound + "[Application]\r\nEmbedded Jar=no\r\n", jarOf(52), 6,
-         "app.jar is appended to the exe but \"Embedded Jar\" is not \"yes\": the launcher never uses it"},
+         "app.jar is appended to the exe but \"Embedded Jar=no\" turns it off: the launcher never uses it"},
         {"a main class not in the jar",
          "[Java Runtime Environment]\r\nMain Class=com.example.App\r\nMinimum Version=1.8\r\nMaximum Version=any\r\n" +
              embedded,
@@ -154,6 +156,22 @@ TEST(SettingsCheck, ReadsTheBuiltInAndTheFileAsTheLauncherDoes) {
     EXPECT_EQ(findings[0].file, "builtin.ini");
     EXPECT_EQ(findings[0].line, 2u);
     EXPECT_EQ(findings[1].text, "\"Main Class\" is missing: the launcher has no class to start");
+}
+
+// What the built-in settings name stands, even empty.
+TEST(SettingsCheck, BuiltInSettingsAreReadAsTheLauncherReadsThem) {
+    SettingsCheckInput input;
+    input.jar = jarOf(52);
+    input.jarName = "app.jar";
+    input.builtIn = SettingsLayer{"builtin.ini", sound + "[Application]\r\nEmbedded Jar=\r\n"};
+    auto findings = checkSettings(input);
+    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    EXPECT_EQ(findings[0].line, 6u);
+    EXPECT_EQ(findings[0].text, "app.jar is appended to the exe but \"Embedded Jar=\" turns it off: the launcher never uses it");
+
+    // The file beside the exe turns it on again.
+    input.file = SettingsLayer{"app.ini", "[Application]\r\nEmbedded Jar=Yes\r\n"};
+    EXPECT_TRUE(checkSettings(input).empty()) << describe(checkSettings(input));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "jar_settings.h"
+
+#include "base/unicode.h"
+#include "config/builtin_settings.h"
+#include "config/switch_keys.h"
+
+namespace zelt::pack {
+namespace {
+
+constexpr std::string_view utf16Mark = "\xFF\xFE";
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+
+std::string utf16LeBytes(std::wstring_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const wchar_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+bool namesEmbeddedJar(std::string_view builtIn) {
+    return BuiltInSettings(decodeSettingsText(builtIn)).find(embeddedJarSwitch.section, embeddedJarSwitch.key).has_value();
+}
+
+std::string builtInSettingsForJar(const std::optional<std::string>& builtIn) {
+    const std::string_view bytes = builtIn ? std::string_view(*builtIn) : std::string_view();
+    if (namesEmbeddedJar(bytes)) return std::string(bytes);
+    // Decoded and encoded again in the same form; text that does not decode
+    // (bad UTF-8) comes back as the launcher reads it, U+FFFD.
+    const std::wstring text =
+        withLeadingEntry(decodeSettingsText(bytes), embeddedJarSwitch.section, embeddedJarSwitch.key, L"yes");
+    if (bytes.starts_with(utf16Mark)) return std::string(utf16Mark) + utf16LeBytes(text);
+    if (bytes.starts_with(utf8Mark)) return std::string(utf8Mark) + toUtf8(text);
+    return toUtf8(text);
+}
+
+}  // namespace zelt::pack
