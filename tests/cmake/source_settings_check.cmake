@@ -15,6 +15,7 @@ set(project ${work}/project)
 file(WRITE ${project}/sound.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n")
 file(WRITE ${project}/typo.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n[Application]\nSingle Instance=true\n")
 file(WRITE ${project}/builtin.ini "[Java Runtime Environment]\r\nMain Class=app.Missing\r\nMaximum Version=any\r\n")
+file(WRITE ${project}/lf.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n")
 file(WRITE ${project}/app/Main.class "not read")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${project}/app.jar --format=zip app/Main.class WORKING_DIRECTORY ${project})
 
@@ -24,7 +25,8 @@ set(cases
     "Warned|INI typo.ini|1|typo.ini:5: warning: \"Single Instance=true\" never turns it on"
     "Failed|INI typo.ini STRICT|0|typo.ini:5: error: \"Single Instance=true\" never turns it on"
     "FromBuiltInAndJar|BUILTIN_SETTINGS builtin.ini JAR app.jar STRICT|0|builtin.ini:2: error: \"Main Class=app.Missing\" is not in "
-    "JarRunWithoutASetting|INI sound.ini JAR app.jar STRICT|1|")
+    "JarRunWithoutASetting|INI sound.ini JAR app.jar STRICT|1|"
+    "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini|1|lf.ini:1: warning: this line ends without CR LF")
 set(calls "")
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")

@@ -88,6 +88,10 @@ std::vector<Trap> traps() {
          0,
          "com/example/Main.class in app.jar needs Java 17 (class-file version 61) but no \"Minimum Version\" keeps older "
          "runtimes out: write \"Minimum Version=17\" or compile with --release for the oldest runtime you admit"},
+        {"Java 8 classes with no minimum",
+         "[Java Runtime Environment]\r\nMain Class=com.example.Main\r\nMaximum Version=any\r\n", jarOf(52), 0,
+         "com/example/Main.class in app.jar needs Java 8 (class-file version 52) but no \"Minimum Version\" keeps older "
+         "runtimes out: write \"Minimum Version=1.8\" or compile with --release for the oldest runtime you admit"},
         {"an unknown key", sound + "Preffered versions=11\r\n", "", 5,
          "unknown key \"Preffered versions\" in \"[Java Runtime Environment]\": the launcher never reads it (a typo?)"},
         {"an unknown section", sound + "[Applicaton]\r\nSingle Instance=yes\r\n", "", 5,
@@ -158,7 +162,8 @@ TEST(SettingsCheck, ReadsTheBuiltInAndTheFileAsTheLauncherDoes) {
     EXPECT_EQ(findings[1].text, "\"Main Class\" is missing: the launcher has no class to start");
 }
 
-// What the built-in settings name stands, even empty.
+// The built-in settings are read by the launcher's own rules: what they name
+// stands, even empty, and their lines end only at CR LF.
 TEST(SettingsCheck, BuiltInSettingsAreReadAsTheLauncherReadsThem) {
     SettingsCheckInput input;
     input.jar = jarOf(52);
@@ -172,6 +177,16 @@ TEST(SettingsCheck, BuiltInSettingsAreReadAsTheLauncherReadsThem) {
     // The file beside the exe turns it on again.
     input.file = SettingsLayer{"app.ini", "[Application]\r\nEmbedded Jar=Yes\r\n"};
     EXPECT_TRUE(checkSettings(input).empty()) << describe(checkSettings(input));
+
+    input.file = {};
+    input.jar.clear();
+    input.builtIn.bytes = "[Java Runtime Environment]\r\nMain Class=a.B\nMaximum Version=any\r\n";
+    findings = checkSettings(input);
+    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    EXPECT_EQ(findings[0].line, 2u);
+    EXPECT_EQ(findings[0].text,
+              "this line ends without CR LF: the launcher ends built-in settings lines only at CR LF, so it reads this "
+              "line and the next as one (save the file with CR LF line ends)");
 }
 
 }  // namespace
