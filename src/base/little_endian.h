@@ -18,6 +18,15 @@ inline void writeLittle(std::string& bytes, std::size_t at, std::uint32_t value,
     for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// UTF-16 text as resources and settings files store it: each unit as two
+// little-endian bytes, nothing added.
+inline void appendUtf16Le(std::string& bytes, std::u16string_view text) {
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+}
+
 // Whether `size` bytes from `at` lie inside `bytes`, without overflowing.
 inline bool fits(std::string_view bytes, std::uint64_t at, std::uint64_t size) {
     return at <= bytes.size() && size <= bytes.size() - at;

@@ -109,10 +109,7 @@ std::optional<std::string> withControlText(std::string_view dialog, std::uint32_
         }
         found = true;
         out += dialog.substr(item.begin, item.titleBegin - item.begin);
-        for (char16_t c : text) {
-            out.push_back(static_cast<char>(c & 0xFF));
-            out.push_back(static_cast<char>(c >> 8));
-        }
+        appendUtf16Le(out, text);
         out.append(2, '\0');
         out += dialog.substr(item.titleEnd, item.end - item.titleEnd);
     }

@@ -1,5 +1,6 @@
 #include "jar_settings.h"
 
+#include "base/little_endian.h"
 #include "base/unicode.h"
 #include "config/builtin_settings.h"
 #include "config/switch_keys.h"
@@ -9,16 +10,6 @@ namespace {
 
 constexpr std::string_view utf16Mark = "\xFF\xFE";
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
-
-std::string utf16LeBytes(std::wstring_view text) {
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (const wchar_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
-    }
-    return bytes;
-}
 
 }  // namespace
 
@@ -33,7 +24,11 @@ std::string builtInSettingsForJar(const std::optional<std::string>& builtIn) {
     // (bad UTF-8) comes back as the launcher reads it, U+FFFD.
     const std::wstring text =
         withLeadingEntry(decodeSettingsText(bytes), embeddedJarSwitch.section, embeddedJarSwitch.key, L"yes");
-    if (bytes.starts_with(utf16Mark)) return std::string(utf16Mark) + utf16LeBytes(text);
+    if (bytes.starts_with(utf16Mark)) {
+        std::string utf16(utf16Mark);
+        appendUtf16Le(utf16, std::u16string(text.begin(), text.end()));
+        return utf16;
+    }
     if (bytes.starts_with(utf8Mark)) return std::string(utf8Mark) + toUtf8(text);
     return toUtf8(text);
 }

@@ -123,8 +123,8 @@ std::string applyRequest(Resources& resources, const PackRequest& request) {
     if (request.icon) problem = applyIcon(resources, *request.icon);
     if (problem.empty()) problem = applyVersion(resources, request);
     if (problem.empty() && request.executionLevel) problem = applyExecutionLevel(resources, *request.executionLevel);
-    if (const auto settings = settingsToWrite(resources, request); problem.empty() && settings) {
-        applySettings(resources, *settings);
+    if (problem.empty()) {
+        if (const auto settings = settingsToWrite(resources, request)) applySettings(resources, *settings);
     }
     if (problem.empty() && request.downloadUrl) problem = applyDownloadUrl(resources, *request.downloadUrl);
     return problem;

@@ -157,10 +157,7 @@ std::string writeResourceSection(std::vector<Resource> resources, std::uint32_t 
         if (added) {
             names.push_back(static_cast<char>(key.name.size() & 0xFF));
             names.push_back(static_cast<char>(key.name.size() >> 8));
-            for (char16_t c : key.name) {
-                names.push_back(static_cast<char>(c & 0xFF));
-                names.push_back(static_cast<char>(c >> 8));
-            }
+            appendUtf16Le(names, key.name);
         }
         return found->second | nameBit;
     };

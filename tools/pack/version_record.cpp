@@ -52,10 +52,7 @@ void writeBlock(std::string& out, const VersionBlock& block) {
     out.resize(at + 6);
     writeLittle(out, at + 2, block.valueLength, 2);
     writeLittle(out, at + 4, block.type, 2);
-    for (char16_t c : block.key) {
-        out.push_back(static_cast<char>(c & 0xFF));
-        out.push_back(static_cast<char>(c >> 8));
-    }
+    appendUtf16Le(out, block.key);
     out.append(2, '\0');
     if (!block.value.empty()) {
         out.resize(nextDword(out.size()), '\0');
@@ -126,10 +123,7 @@ std::vector<std::pair<std::u16string, std::u16string>> versionStrings(const Vers
 void setVersionString(VersionBlock& record, std::u16string_view key, std::u16string_view value) {
     VersionBlock* table = firstStringTable(record, true);
     VersionBlock text{std::u16string(key), 1, static_cast<std::uint16_t>(value.size() + 1), {}, {}};
-    for (char16_t c : value) {
-        text.value.push_back(static_cast<char>(c & 0xFF));
-        text.value.push_back(static_cast<char>(c >> 8));
-    }
+    appendUtf16Le(text.value, value);
     text.value.append(2, '\0');
     for (auto& entry : table->children) {
         if (entry.key == key) {
