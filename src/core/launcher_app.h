@@ -61,9 +61,6 @@ private:
     void tellRuntimeNotFound();
 
     int runPairProduct();
-    // The paired launcher's exit code once it has ended; -1 when it cannot
-    // be waited for.
-    int waitForPair(HANDLE process);
     int hostingRun();
     // Runs jvmThreadBody on a thread with the VM's stack size; its result.
     // The words of JDK_JAVA_OPTIONS for a runtime that reads it, unless

@@ -59,23 +59,6 @@ bool consoleIsOwnAlone() {
     return GetConsoleProcessList(processes, 2) == 1;
 }
 
-bool passStandardHandles(STARTUPINFOW& startup) {
-    HANDLE handles[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
-                        GetStdHandle(STD_ERROR_HANDLE)};
-    bool any = false;
-    for (HANDLE handle : handles) {
-        // A handle that cannot be inherited reaches the child as an invalid
-        // one, as if it had none: no worse than not passing it.
-        if (isHandle(handle)) any = SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT) || any;
-    }
-    if (!any) return false;
-    startup.dwFlags |= STARTF_USESTDHANDLES;
-    startup.hStdInput = handles[0];
-    startup.hStdOutput = handles[1];
-    startup.hStdError = handles[2];
-    return true;
-}
-
 ConsoleEventsLeftToChild::ConsoleEventsLeftToChild() {
     installed_ = SetConsoleCtrlHandler(&leaveEventToChild, TRUE) != FALSE;
 }

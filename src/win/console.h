@@ -24,12 +24,6 @@ bool consoleIsOwnAlone();
 // events before this one sees them.
 void endLaunchOnConsoleEvents();
 
-// Hands this process's standard handles to a child that CreateProcessW is to
-// start with handle inheritance, so that it reads and writes what the caller
-// redirected (pipes, files) rather than the bare console. False when there is
-// nothing to hand on; startup is then left as it was.
-bool passStandardHandles(STARTUPINFOW& startup);
-
 // While it lives, console events belong to a child that shares this
 // process's console and handles them itself: Ctrl+C and Ctrl+Break are
 // ignored here, and closing the console, logoff and shutdown wait for the
