@@ -54,9 +54,11 @@ void writeStandardError(std::wstring_view text) {
     WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-bool consoleIsOwnAlone() {
-    DWORD processes[2] = {};
-    return GetConsoleProcessList(processes, 2) == 1;
+bool consoleIsOwnAlone(DWORD waiter) {
+    DWORD processes[3] = {};
+    const DWORD attached = GetConsoleProcessList(processes, 3);
+    if (attached == 1) return true;
+    return attached == 2 && waiter != 0 && (processes[0] == waiter || processes[1] == waiter);
 }
 
 ConsoleEventsLeftToChild::ConsoleEventsLeftToChild() {

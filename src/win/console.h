@@ -14,8 +14,9 @@ void writeStandardError(std::wstring_view text);
 
 // True when no other process is attached to this process's console, as when
 // Explorer started it: the console window closes with the process, and
-// whatever it wrote there with it.
-bool consoleIsOwnAlone();
+// whatever it wrote there with it. A process that only waits for this one
+// and ends with it (`waiter`, when not 0) does not count.
+bool consoleIsOwnAlone(DWORD waiter = 0);
 
 // Until the Java VM installs its own console handler, Ctrl+C, Ctrl+Break and
 // closing the console end the launch at once with STATUS_CONTROL_C_EXIT, as
