@@ -118,19 +118,6 @@ int LauncherApp::jvmThreadBody() {
     return 0;
 }
 
-void LauncherApp::restartOnExit(int code) {
-    // A service is the service manager's to restart; a copy started from
-    // here would run outside it.
-    if (settings_.isService || settings_.restartExitCode != code) return;
-    // This runs on the exiting thread inside the VM, once the program's
-    // shutdown hooks have run; nothing of the launch runs after it, so the
-    // restart cannot wait for the VM to be gone. The new launcher waits for
-    // this process to end instead, and so finds its single-instance objects
-    // released. Whoever waits for this process learns that the program did
-    // not fail.
-    if (restart_.startAgain(executable_, errors_)) ExitProcess(0);
-}
-
 void LauncherApp::destroyVm() {
     // Returns only when the Java program's last non-daemon thread has ended;
     // second starts are served until then.

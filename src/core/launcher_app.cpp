@@ -26,6 +26,7 @@ bool LauncherApp::init() {
     takeHandOverMark();
     readCommandLine();
     if (!loadSettings()) return false;
+    if (waitsForRuns()) return true;
     if (!setupSingleInstance()) return false;
     if (instance_.isSecondary()) return true;
     applyWorkingDirectory();
@@ -33,6 +34,7 @@ bool LauncherApp::init() {
 }
 
 int LauncherApp::run() {
+    if (restart_.isWaiter()) return restart_.waitForRuns(executable_, errors_);
     if (runtime_.handOverToPair) return runPairProduct();
     if (instance_.isSecondary()) return instance_.waitForPrimary();
     return hostingRun();

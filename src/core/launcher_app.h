@@ -49,6 +49,9 @@ private:
     void takeHandOverMark();
     void readCommandLine();
     bool loadSettings();
+    // A console twin whose program may ask for a restart: true when this
+    // process stays as the waiter of the program's runs.
+    bool waitsForRuns();
     // The taskbar identity, before any window exists.
     void applyApplicationId();
     bool setupSingleInstance();
@@ -61,9 +64,6 @@ private:
     void tellRuntimeNotFound();
 
     int runPairProduct();
-    // The paired launcher's exit code once it has ended; -1 when it cannot
-    // be waited for.
-    int waitForPair(HANDLE process);
     int hostingRun();
     // Runs jvmThreadBody on a thread with the VM's stack size; its result.
     // The words of JDK_JAVA_OPTIONS for a runtime that reads it, unless
@@ -74,7 +74,8 @@ private:
     int jvmThreadBody();
     void destroyVm();
     // The exit hook's step: when the program ends the process with the
-    // restart code, the launch starts again and this process ends with 0.
+    // restart code, the launch starts again (or a waiter is asked to start
+    // it) and this process ends.
     void restartOnExit(int code);
 
     // The start-up report (ZELT_DIAGNOSE).
@@ -101,7 +102,9 @@ private:
     // them: a restart starts where the user's start began.
     Restart restart_;
     StartupReport report_;
-    ErrorBox errors_{console_};
+    // A run's waiter shares the console and ends with the run: it does not
+    // count as another process there.
+    ErrorBox errors_{console_, restart_.waiterId()};
     TextList arguments_;
     // Read once, by the first step that needs it.
     std::wstring executable_;

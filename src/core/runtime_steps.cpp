@@ -15,7 +15,7 @@ bool LauncherApp::locateRuntime() {
         tellRuntimeNotFound();
         // Started from Explorer, the text goes with the console window: the
         // dialog follows, and with it the chance to pick a runtime.
-        if (!consoleIsOwnAlone()) return false;
+        if (!consoleIsOwnAlone(restart_.waiterId())) return false;
     }
     if (!found) found = askForRuntime();
     if (!found) return false;

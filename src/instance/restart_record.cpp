@@ -21,6 +21,22 @@ std::optional<std::uint64_t> parseNumber(std::wstring_view text) {
     return value;
 }
 
+// Decimal numbers, each followed by a single blank but the last; nothing
+// when there are more than `most`.
+std::optional<std::vector<std::uint64_t>> parseNumbers(std::wstring_view text, std::size_t most) {
+    std::vector<std::uint64_t> numbers;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(L' ');
+        const std::optional<std::uint64_t> number = parseNumber(text.substr(0, blank));
+        if (!number || numbers.size() == most) return std::nullopt;
+        numbers.push_back(*number);
+        if (blank == std::wstring_view::npos) break;
+        text.remove_prefix(blank + 1);
+        if (text.empty()) return std::nullopt;
+    }
+    return numbers;
+}
+
 // The entry's name: the text before its "=", the first character excepted
 // (the hidden per-drive entries such as "=C:=C:\\" begin with "=").
 std::wstring_view entryName(std::wstring_view entry) {
@@ -37,18 +53,24 @@ std::wstring formatRestartRecord(const RestartRecord& record) {
 }
 
 std::optional<RestartRecord> parseRestartRecord(std::wstring_view text) {
-    std::vector<std::uint64_t> numbers;
-    while (!text.empty()) {
-        const std::size_t blank = text.find(L' ');
-        const std::optional<std::uint64_t> number = parseNumber(text.substr(0, blank));
-        if (!number || numbers.size() == mostTimes + 2) return std::nullopt;
-        numbers.push_back(*number);
-        if (blank == std::wstring_view::npos) break;
-        text.remove_prefix(blank + 1);
-        if (text.empty()) return std::nullopt;
+    const std::optional<std::vector<std::uint64_t>> numbers = parseNumbers(text, mostTimes + 2);
+    if (!numbers || numbers->size() < 2 || (*numbers)[0] > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
     }
-    if (numbers.size() < 2 || numbers[0] > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    return RestartRecord{static_cast<std::uint32_t>(numbers[0]), numbers[1], {numbers.begin() + 2, numbers.end()}};
+    return RestartRecord{static_cast<std::uint32_t>((*numbers)[0]), (*numbers)[1], {numbers->begin() + 2, numbers->end()}};
+}
+
+std::wstring formatWaiterMark(const WaiterMark& mark) {
+    return std::to_wstring(mark.waiterId) + L' ' + std::to_wstring(mark.event);
+}
+
+std::optional<WaiterMark> parseWaiterMark(std::wstring_view text) {
+    constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
+    const std::optional<std::vector<std::uint64_t>> numbers = parseNumbers(text, 2);
+    if (!numbers || numbers->size() != 2 || (*numbers)[0] > most || (*numbers)[1] > most || (*numbers)[1] == 0) {
+        return std::nullopt;
+    }
+    return WaiterMark{static_cast<std::uint32_t>((*numbers)[0]), static_cast<std::uint32_t>((*numbers)[1])};
 }
 
 std::optional<std::vector<std::uint64_t>> admitRestart(const std::vector<std::uint64_t>& times, std::uint64_t now) {

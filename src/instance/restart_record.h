@@ -36,6 +36,23 @@ std::wstring formatRestartRecord(const RestartRecord& record);
 // the variable): the start then counts as a first one.
 std::optional<RestartRecord> parseRestartRecord(std::wstring_view text);
 
+// What a console twin that stays to wait for its program's runs tells each
+// run it starts: its own process id, so that the run does not count it as
+// another user of the console, and the event that the run sets when its
+// program asks for a restart (a handle value the run inherits).
+struct WaiterMark {
+    std::uint32_t waiterId = 0;
+    std::uint32_t event = 0;
+
+    bool operator==(const WaiterMark&) const = default;
+};
+
+// "id event" in decimal.
+std::wstring formatWaiterMark(const WaiterMark& mark);
+// Nothing for a text that formatWaiterMark did not make, or that names no
+// handle.
+std::optional<WaiterMark> parseWaiterMark(std::wstring_view text);
+
 // The times of the restarts within the window before now, now appended; or
 // nothing when restartLimit of them lie within it already.
 std::optional<std::vector<std::uint64_t>> admitRestart(const std::vector<std::uint64_t>& times, std::uint64_t now);

@@ -54,26 +54,11 @@ void writeStandardError(std::wstring_view text) {
     WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-bool consoleIsOwnAlone() {
-    DWORD processes[2] = {};
-    return GetConsoleProcessList(processes, 2) == 1;
-}
-
-bool passStandardHandles(STARTUPINFOW& startup) {
-    HANDLE handles[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
-                        GetStdHandle(STD_ERROR_HANDLE)};
-    bool any = false;
-    for (HANDLE handle : handles) {
-        // A handle that cannot be inherited reaches the child as an invalid
-        // one, as if it had none: no worse than not passing it.
-        if (isHandle(handle)) any = SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT) || any;
-    }
-    if (!any) return false;
-    startup.dwFlags |= STARTF_USESTDHANDLES;
-    startup.hStdInput = handles[0];
-    startup.hStdOutput = handles[1];
-    startup.hStdError = handles[2];
-    return true;
+bool consoleIsOwnAlone(DWORD waiter) {
+    DWORD processes[3] = {};
+    const DWORD attached = GetConsoleProcessList(processes, 3);
+    if (attached == 1) return true;
+    return attached == 2 && waiter != 0 && (processes[0] == waiter || processes[1] == waiter);
 }
 
 ConsoleEventsLeftToChild::ConsoleEventsLeftToChild() {

@@ -14,8 +14,9 @@ void writeStandardError(std::wstring_view text);
 
 // True when no other process is attached to this process's console, as when
 // Explorer started it: the console window closes with the process, and
-// whatever it wrote there with it.
-bool consoleIsOwnAlone();
+// whatever it wrote there with it. A process that only waits for this one
+// and ends with it (`waiter`, when not 0) does not count.
+bool consoleIsOwnAlone(DWORD waiter = 0);
 
 // Until the Java VM installs its own console handler, Ctrl+C, Ctrl+Break and
 // closing the console end the launch at once with STATUS_CONTROL_C_EXIT, as
@@ -23,12 +24,6 @@ bool consoleIsOwnAlone();
 // Handlers run last-installed first, so the VM's, once there, takes the
 // events before this one sees them.
 void endLaunchOnConsoleEvents();
-
-// Hands this process's standard handles to a child that CreateProcessW is to
-// start with handle inheritance, so that it reads and writes what the caller
-// redirected (pipes, files) rather than the bare console. False when there is
-// nothing to hand on; startup is then left as it was.
-bool passStandardHandles(STARTUPINFOW& startup);
 
 // While it lives, console events belong to a child that shares this
 // process's console and handles them itself: Ctrl+C and Ctrl+Break are

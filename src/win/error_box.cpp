@@ -13,7 +13,7 @@ namespace zelt {
 void ErrorBox::show(std::wstring_view text) const {
     if (toConsole_) {
         writeStandardError(consoleMessageLine(executableFileName(), text));
-        if (!consoleIsOwnAlone()) return;
+        if (!consoleIsOwnAlone(consoleWaiter_)) return;
     }
     const std::wstring terminated(text);
     // No caption of our own: Windows shows its default title. The answer does

@@ -16,8 +16,10 @@ class ErrorBox {
 public:
     // toConsole: each message is one line on the standard error, prefixed
     // with the executable's name; the box follows only when the console is
-    // this process's alone and would close with it.
-    explicit ErrorBox(bool toConsole = false) : toConsole_(toConsole) {}
+    // this process's alone (`consoleWaiter` aside, see consoleIsOwnAlone)
+    // and would close with it.
+    explicit ErrorBox(bool toConsole = false, DWORD consoleWaiter = 0)
+        : toConsole_(toConsole), consoleWaiter_(consoleWaiter) {}
 
     // Shows text, owned by the window that owner() holds at the time.
     void show(std::wstring_view text) const;
@@ -34,6 +36,7 @@ public:
 
 private:
     const bool toConsole_;
+    const DWORD consoleWaiter_;
     std::atomic<HWND> owner_{nullptr};
 };
 

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
+#include "win/child_process.h"
 #include "win/system_folder.h"
-#include "win/unique_handle.h"
 
 namespace zelt {
 
@@ -19,17 +19,9 @@ bool openInSystemNotepad(const std::wstring& path) {
     if (folder.empty()) return false;
     const std::wstring notepad = folder + L"\\notepad.exe";
     // A file name holds no quotation mark, so quoting keeps it one argument.
-    std::wstring commandLine = L"\"" + notepad + L"\" \"" + path + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(notepad.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-        return false;
-    }
-    const UniqueHandle process(started.hProcess);
-    const UniqueHandle thread(started.hThread);
-    return true;
+    ChildProcess viewer;
+    DWORD error = 0;
+    return viewer.start({.application = notepad, .commandLine = L"\"" + notepad + L"\" \"" + path + L"\""}, error);
 }
 
 }  // namespace zelt

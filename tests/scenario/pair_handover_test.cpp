@@ -9,6 +9,7 @@
 
 #include "harness.h"
 #include "java_app.h"
+#include "planted_handle.h"
 
 namespace zelt::test {
 namespace {
@@ -82,6 +83,31 @@ TEST_F(PairHandOverTest, WithoutPairReturnCodeTheLauncherEndsAtOnce) {
     EXPECT_FALSE(pairReport().has("done")) << "the pair keeps running";
     SetEvent(hold);
     EXPECT_TRUE(waitUntil([&] { return pairReport().has("done"); }));
+    CloseHandle(hold);
+}
+
+// The pair gets the standard handles (a console twin's, for its pair shares
+// the console) and no other handle that the launcher's process holds: here
+// one that its caller passed on.
+TEST_F(PairHandOverTest, NoOtherHandleReachesThePair) {
+    writeIni("");
+    HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, holdEvent);
+    for (const std::wstring& launcher : {launcherPath(), consoleLauncher()}) {
+        SCOPED_TRACE(toUtf8(launcher));
+        app.folder().copyFile(launcher, L"MyApp.exe");
+        DeleteFileW(pairReportPath().c_str());
+        ResetEvent(hold);
+        PlantedHandle planted(L"pair");
+        LaunchOptions launch = options(L"x", L"0", true);
+        launch.stdoutPath = app.folder().path(L"out.txt");
+        Process started = app.launch(launch);
+        planted.dropOwn();
+        EXPECT_EQ(started.waitForExitSigned(), 0);
+        ASSERT_TRUE(waitUntil([&] { return pairReport().has("commandLine"); })) << toUtf8(started.describe());
+        EXPECT_FALSE(planted.heldElsewhere()) << "the pair inherited a handle that is not a standard one";
+        SetEvent(hold);
+        EXPECT_TRUE(waitUntil([&] { return pairReport().has("done"); }));
+    }
     CloseHandle(hold);
 }
 

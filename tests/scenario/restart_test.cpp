@@ -1,14 +1,17 @@
 // "Restart Exit Code": a program that ends the process with that code is
-// started again by its launcher, with the command line, the directory and
-// the environment of the user's start, a bounded number of times; the
-// restarted launcher waits for the old one, so single instance and the pair
-// hand-over work through a restart.
+// started again by its launcher, with the command line, the directory, the
+// environment and the standard handles of the user's start, a bounded number
+// of times; the restarted launcher waits for the old one, so single instance
+// and the pair hand-over work through a restart. A console twin's caller
+// waits for the program's last run and gets its code.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "console_run.h"
 #include "harness.h"
 #include "java_app.h"
+#include "planted_handle.h"
 
 namespace zelt::test {
 namespace {
@@ -18,6 +21,7 @@ constexpr wchar_t javaSoftJre[] = L"Software\\JavaSoft\\JRE";
 // Keeps each run alive a moment after main, so that the test can watch the
 // process and send it second starts.
 constexpr std::string_view lingers = " -Dzelt.test.lingerMs=1500";
+constexpr char exitsWith[] = "zelt.test.ExitCode exits with ";
 
 // The processes of a launch as the test saw them, in the order they started.
 struct Launch {
@@ -197,6 +201,26 @@ TEST_F(RestartTest, WithSingleInstanceTheRestartBecomesThePrimary) {
     EXPECT_EQ(app.report().values("create.result").size(), 2u) << "the second start loaded no VM";
 }
 
+// The restarted process writes where the user's start wrote (the same
+// handle as output and error here), and gets no other handle of the
+// launcher's process.
+TEST_F(RestartTest, TheRestartGetsTheCallersStandardHandlesAndNoOtherHandle) {
+    writeIni(true, {}, " -Dzelt.test.lingerMs=600000");
+    PlantedHandle planted(L"restart");
+    LaunchOptions launchOptions = options();
+    launchOptions.stdoutPath = app.folder().path(L"out.txt");
+    launchOptions.stderrPath = launchOptions.stdoutPath;
+    const Process first = app.launch(launchOptions);
+    planted.dropOwn();
+    ASSERT_TRUE(waitUntil([&] { return runs() == 2; }, std::chrono::seconds(30))) << toUtf8(first.describe());
+    EXPECT_EQ(first.waitForExit(), 0u);
+    EXPECT_FALSE(planted.heldElsewhere()) << "the restarted process inherited a handle that is not a standard one";
+    const std::string ran = std::string(exitsWith) + "7\r\n";
+    const std::string returned = "zelt.test.ExitCode returns\r\n";
+    EXPECT_TRUE(waitUntil([&] { return app.folder().readFile(L"out.txt") == ran + ran + returned + returned; }))
+        << app.folder().readFile(L"out.txt").value_or("(none)");
+}
+
 // The pair hand-over: the paired launcher hosts the program and restarts
 // itself; the launcher that handed over and waits ends with 0.
 TEST_F(RestartTest, ThePairRestartsItself) {
@@ -218,6 +242,87 @@ TEST_F(RestartTest, ThePairRestartsItself) {
     EXPECT_EQ(launch.exitCodes[0], 0u);
     EXPECT_EQ(runs(), 2u);
     EXPECT_EQ(app.report().arguments(), (std::vector<std::u16string>{u"a", u"b c"}));
+}
+
+// A console twin run as a prompt or a script runs it: the process the caller
+// started stays until the program's last run has ended, and ends with its
+// code.
+class ConsoleRestartTest : public ::testing::Test {
+protected:
+    ConsoleRestartTest() {
+        app.installRuntime(L"rt");
+        app.folder().writeFile(L"app.jar", "PK");
+    }
+
+    void writeIni(std::string_view mainClass, std::string_view vmParameters) const {
+        app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=" + std::string(mainClass) +
+                              "\r\nVirtual Machine Parameters=" + std::string(vmParameters) +
+                              "\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nRestart Exit Code=" +
+                              std::to_string(restartCode) + "\r\n");
+    }
+
+    std::size_t runs() const { return app.report().values("main.class").size(); }
+
+    JavaApp app{L"MyTool.exe", consoleLauncher()};
+};
+
+TEST_F(ConsoleRestartTest, TheCallerWaitsForTheLastRunAndGetsItsCodeAndAllOutput) {
+    const std::string once = " -Dzelt.test.exitOnce=" + toUtf8(app.folder().path(L"once.flag"));
+    const std::string seven = std::string(exitsWith) + "7\r\n";
+    std::string sixTimes;
+    for (int i = 0; i < 6; ++i) sixTimes += seven;
+    const std::string limit = "MyTool.exe: The application asked to be started again, but it was restarted 5 times "
+                              "within the last minute already. It is not restarted again.\r\n";
+    const struct {
+        const char* name;
+        std::string vmParameters;
+        std::uint32_t exitCode;
+        std::size_t runs;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"restarted once, then another code", "-Dzelt.test.exitCode=7 -Dzelt.test.thenExitCode=5" + once, 5, 2,
+         seven + exitsWith + "5\r\n", seven + exitsWith + "5\r\n"},
+        {"restarted until the limit", "-Dzelt.test.exitCode=7", restartCode, 6, sixTimes, sixTimes + limit},
+        {"no restart", "-Dzelt.test.exitCode=3", 3, 1, std::string(exitsWith) + "3\r\n",
+         std::string(exitsWith) + "3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(app.reportPath().c_str());
+        DeleteFileW(app.folder().path(L"once.flag").c_str());
+        writeIni("zelt.test.ExitCode", c.vmParameters);
+        // As "mytool >probe.out 2>probe.err" followed by "echo %ERRORLEVEL%".
+        const ConsoleRun outcome = runInConsole(app, {.mode = L"files"});
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(runs(), c.runs);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+// Ctrl+C reaches the running VM, whose shutdown ends the run; the process
+// the caller started lives on until then and passes that code on.
+TEST_F(ConsoleRestartTest, CtrlCIsTheRunsAndItsCodeIsPassedOn) {
+    const std::wstring event = L"zelt-console-restart-" + std::to_wstring(GetCurrentProcessId());
+    writeIni("zelt.test.Wait", "-Dzelt.test.readyEvent=" + toUtf8(event) + " -Dzelt.test.shutdownHookFile=hook.txt");
+    const ConsoleRun outcome = runInConsole(app, {.mode = L"ctrl-c", .event = event});
+    EXPECT_EQ(outcome.exitCode, 130u);
+    EXPECT_EQ(app.folder().readFile(L"hook.txt"), "shutdown=exit 130\r\n");
+    EXPECT_EQ(runs(), 1u);
+}
+
+// Started from Explorer, the console is the program's and the process that
+// waits for it: a run's failure is shown in a box as well.
+TEST_F(ConsoleRestartTest, AloneInItsConsoleARunShowsItsMessageBox) {
+    writeIni("zelt.test.ExitCode", "-Dzelt.test.createResult=-6");
+    Process probe = startInConsole(app, {.mode = L"alone"});
+    auto box = probe.waitForMessageBox();
+    ASSERT_TRUE(box) << toUtf8(probe.describe());
+    EXPECT_NE(box->messageText().find(L"failed to create the Java VM"), std::wstring::npos);
+    EXPECT_TRUE(box->clickButton(IDOK));
+    EXPECT_EQ(probe.waitForExit(), 0u);
+    EXPECT_EQ(consoleRunOutcome(app).exitCode, 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 // Modes:
 //   pipes       standard input from <input file> through a pipe (empty when
 //               "-"), output and error through pipes
+//   files       output and error into <result>.out and <result>.err, opened
+//               as a prompt opens them for "> out.txt 2> err.txt" (input is
+//               the console)
 //   console     everything on the console, whose output code page is UTF-8
 //   alone       the program in a new console of its own, as Explorer starts
 //               a console program
@@ -17,7 +20,7 @@
 //               process of the console, this one included (it ignores it)
 //
 // Writes <result>.exit (the exit code, decimal), <result>.out and
-// <result>.err (the bytes of the pipes), <result>.screen (the console's
+// <result>.err (the bytes of the pipes, or the files), <result>.screen (the console's
 // text, UTF-8, one line per row with trailing blanks cut). Exits with 0, or
 // with 2 when the program could not be run or did not end within a minute.
 #include <windows.h>
@@ -128,6 +131,18 @@ int wmain(int argc, wchar_t** argv) {
     HANDLE ours[3] = {};
     HANDLE theirs[3] = {};
     const bool pipes = mode == L"pipes";
+    const bool files = mode == L"files";
+    if (files) {
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        for (int i = 1; i <= 2; ++i) {
+            theirs[i] = CreateFileW((result + (i == 1 ? L".out" : L".err")).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS, 0, nullptr);
+        }
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = theirs[1];
+        startup.hStdError = theirs[2];
+    }
     if (pipes) {
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
         CreatePipe(&theirs[0], &ours[0], &inheritable, 1 << 16);
@@ -141,11 +156,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     PROCESS_INFORMATION started{};
     const DWORD flags = mode == L"alone" ? CREATE_NEW_CONSOLE : 0;
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, pipes ? TRUE : FALSE, flags, nullptr, nullptr,
-                        &startup, &started)) {
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, pipes || files ? TRUE : FALSE, flags, nullptr,
+                        nullptr, &startup, &started)) {
         return 2;
     }
     CloseHandle(started.hThread);
+    if (files) {
+        CloseHandle(theirs[1]);
+        CloseHandle(theirs[2]);
+    }
     std::string out;
     std::string err;
     std::thread outReader;
@@ -177,8 +196,10 @@ int wmain(int argc, wchar_t** argv) {
         CloseHandle(ours[1]);
         CloseHandle(ours[2]);
     }
-    writeFile(result + L".out", out);
-    writeFile(result + L".err", err);
+    if (!files) {
+        writeFile(result + L".out", out);
+        writeFile(result + L".err", err);
+    }
     writeFile(result + L".screen", screenText());
     writeFile(result + L".exit", std::to_string(code));
     return ended ? 0 : 2;

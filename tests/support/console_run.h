@@ -13,7 +13,8 @@ namespace zelt::test {
 
 struct ConsoleRun {
     std::uint32_t exitCode = 0;
-    // The bytes of the standard output and error pipes (mode "pipes").
+    // The bytes of the standard output and error pipes (mode "pipes"), or
+    // of the files they went to (mode "files").
     std::string out;
     std::string err;
     // The console's text, UTF-8, one line per row.
@@ -21,7 +22,7 @@ struct ConsoleRun {
 };
 
 struct ConsoleRunOptions {
-    // "pipes", "console", "ctrl-c" or "alone" (see console_probe.cpp).
+    // "pipes", "files", "console", "ctrl-c" or "alone" (see console_probe.cpp).
     std::wstring mode = L"pipes";
     // After the exe's quoted path.
     std::wstring arguments{};

@@ -223,16 +223,28 @@ jvalue waitMain(Invocation& call)
 
 // System.exit with -Dzelt.test.exitCode; with -Dzelt.test.exitOnce=PATH
 // only while no file lies at PATH, which it makes first, so that the next
-// run returns from main.
+// run returns from main, or ends with -Dzelt.test.thenExitCode when that is
+// set. Each run tells on System.out and System.err how it ends.
 jvalue exitCodeMain(Invocation& call)
 {
     recordMain(call);
+    jint code = static_cast<jint>(propertyNumber("zelt.test.exitCode", 0));
     if (const std::string* once = property("zelt.test.exitOnce")) {
         HANDLE marker = CreateFileA(once->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (marker == INVALID_HANDLE_VALUE) return jvalue{};
-        CloseHandle(marker);
+        if (marker != INVALID_HANDLE_VALUE) {
+            CloseHandle(marker);
+        } else if (property("zelt.test.thenExitCode") != nullptr) {
+            code = static_cast<jint>(propertyNumber("zelt.test.thenExitCode", 0));
+        } else {
+            printOut("zelt.test.ExitCode returns\r\n");
+            printErr("zelt.test.ExitCode returns\r\n");
+            return jvalue{};
+        }
     }
-    systemExit(static_cast<jint>(propertyNumber("zelt.test.exitCode", 0)));
+    const std::string line = "zelt.test.ExitCode exits with " + std::to_string(code) + "\r\n";
+    printOut(line);
+    printErr(line);
+    systemExit(code);
 }
 
 jvalue abortMain(Invocation& call)

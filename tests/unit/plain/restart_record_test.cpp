@@ -25,6 +25,20 @@ TEST(RestartRecord, RoundTripsAndRefusesWhatItDidNotWrite) {
     for (const wchar_t* text : foreign) EXPECT_EQ(parseRestartRecord(text), std::nullopt) << text;
 }
 
+TEST(WaiterMark, RoundTripsAndRefusesWhatItDidNotWrite) {
+    const WaiterMark marks[] = {{1234, 8}, {4294967295u, 4294967295u}, {0, 1}};
+    for (const WaiterMark& mark : marks) {
+        EXPECT_EQ(parseWaiterMark(formatWaiterMark(mark)), mark) << testing::PrintToString(formatWaiterMark(mark));
+    }
+    EXPECT_EQ(formatWaiterMark({12, 340}), L"12 340");
+    const wchar_t* foreign[] = {
+        L"", L"12", L"12 ", L" 12 34", L"12  34", L"12 34 56", L"12 -34", L"x 34",
+        L"12 0",  // names no handle
+        L"4294967296 8", L"1 4294967296",
+    };
+    for (const wchar_t* text : foreign) EXPECT_EQ(parseWaiterMark(text), std::nullopt) << text;
+}
+
 // Five restarts within any minute; older ones and times from another clock
 // (after now) no longer count.
 TEST(RestartRecord, AdmitsFiveRestartsWithinTheWindow) {
