@@ -7,7 +7,7 @@
 #                                  with both processors the x64 one is <stem>64.exe
 #     [OUTPUT_DIRECTORY folder]    default ${CMAKE_CURRENT_BINARY_DIR}/<name>
 #     [ICON file.ico]              default: the launcher's tent
-#     [PRODUCT_NAME text] [VERSION a[.b[.c[.d]]]] [COMPANY text]
+#     [PRODUCT_NAME text] [VERSION a[.b[.c[.d]]][qualifier]] [COMPANY text]
 #     [DESCRIPTION text] [COPYRIGHT text]        the version record
 #     [BUILTIN_SETTINGS file.ini]  settings carried inside the exe
 #     [INI file.ini]               copied beside each exe as <exe name>.ini
@@ -431,11 +431,12 @@ function(zelt_add_application name)
 
     # Bad input stops the configuration, naming the argument.
     if(DEFINED arg_VERSION)
+        # Kept as written: its leading numbers are the binary version, the
+        # whole text the product version (qualifiers included).
         zelt_four_part_version("${arg_VERSION}" four error)
         if(error)
             _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; it ${error}")
         endif()
-        set(arg_VERSION ${four})
     endif()
     if(DEFINED arg_ICON)
         _zelt_existing_file(${name} ICON "${arg_ICON}" arg_ICON)

@@ -30,7 +30,8 @@ constexpr const char* usage =
     "  zelt-pack LAUNCHER OUTPUT [option VALUE]...\n"
     "      writes OUTPUT, the launcher (zelt.exe or zelt64.exe) with the application's resources:\n"
     "        --icon FILE.ico            the icon\n"
-    "        --version A[.B[.C[.D]]]    the file and product version (missing numbers are zeros)\n"
+    "        --version A[.B[.C[.D]]][QUALIFIER]  the file and product version (missing numbers are zeros);\n"
+    "                                   the product version text keeps a qualifier (1.0.0-SNAPSHOT)\n"
     "        --product-name TEXT   --company TEXT   --description TEXT   --copyright TEXT\n"
     "        --original-name NAME       default: OUTPUT's file name\n"
     "        --execution-level LEVEL    asInvoker, highestAvailable or requireAdministrator\n"
@@ -144,9 +145,13 @@ std::string takeOption(const std::string& option, const std::string& value, Pack
         }
     } else if (option == "--version") {
         std::array<std::uint16_t, 4> numbers{};
-        if (!parseVersionNumbers(value, numbers))
-            return "--version is \"" + value + "\"; it must be one to four numbers, each at most 65535";
+        if (!parseQualifiedVersion(value, numbers)) {
+            return "--version is \"" + value +
+                   "\"; it must be one to four numbers, each at most 65535, and a qualifier after them if you like "
+                   "(1.0.0-SNAPSHOT, 2.1-beta3) of letters, digits and . - + _ ~";
+        }
         request.version = numbers;
+        request.productVersion = utf16(value);
     } else if (option == "--execution-level") {
         request.executionLevel = value;
     } else if (option == "--download-url") {
