@@ -2,7 +2,8 @@
 # launcher in one call, for each processor asked for.
 #
 # zelt_add_application(<name>
-#     [ARCHITECTURES x86|x64...]   default: the processor of this build
+#     [ARCHITECTURES x86|x64...]   default: the processor of this build, x64 in a
+#                                  build that makes no Windows code (the release archive's)
 #     [OUTPUT_NAME stem]           the exe's name without ".exe" (default <name>);
 #                                  with both processors the x64 one is <stem>64.exe
 #     [OUTPUT_DIRECTORY folder]    default ${CMAKE_CURRENT_BINARY_DIR}/<name>
@@ -409,11 +410,12 @@ function(zelt_add_application name)
     endforeach()
     _zelt_native_architecture(native)
     if(NOT arg_ARCHITECTURES)
-        if(NOT native)
-            _zelt_application_error(${name} ARCHITECTURES
-                "is needed: this build makes no Windows code, so say which processors (x86, x64) to build for")
-        endif()
+        # A build that makes no Windows code (the release archive's, or one
+        # without a toolchain file) makes the common case: a 64-bit exe.
         set(arg_ARCHITECTURES ${native})
+        if(NOT native)
+            set(arg_ARCHITECTURES x64)
+        endif()
     endif()
     list(REMOVE_DUPLICATES arg_ARCHITECTURES)
     foreach(architecture IN LISTS arg_ARCHITECTURES)

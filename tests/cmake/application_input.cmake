@@ -100,5 +100,19 @@ zelt_add_application(App ${arguments})
         endif()
     endif()
 endforeach()
+# Without ARCHITECTURES, a build that makes no Windows code makes the x64 exe
+# alone, in a build of its own.
+file(REMOVE_RECURSE ${work}/case ${work}/build)
+file(WRITE ${work}/case/CMakeLists.txt "cmake_minimum_required(VERSION 3.21)
+project(Case LANGUAGES NONE)
+include(${ZELT_SOURCE_DIR}/cmake/ZeltTargets.cmake)
+zelt_add_application(App)
+")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${work}/case -B ${work}/build
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+if(NOT result EQUAL 0 OR NOT EXISTS ${work}/build/App_x64.application.cmake OR EXISTS ${work}/build/App_x86.application.cmake)
+    zelt_case_failed("no ARCHITECTURES: expected the x64 exe alone, got (${result}): ${error}")
+endif()
+
 zelt_cases_done("case(s) failed")
 message(STATUS "every bad argument was named")
