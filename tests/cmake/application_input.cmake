@@ -18,7 +18,8 @@ foreach(file IN ITEMS cert.pem key.pem id.p12 pass.txt)
     file(WRITE ${work}/${file} "not read at configuration")
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf app.jar --format=zip app.ini WORKING_DIRECTORY ${work})
-set(fixtures not_an_icon.ico not_a_jar.jar app.jar app.ini utf16.ini cert.pem key.pem id.p12 pass.txt)
+file(WRITE ${work}/lib/dep.jar "copied at build time")
+set(fixtures not_an_icon.ico not_a_jar.jar app.jar app.ini utf16.ini cert.pem key.pem id.p12 pass.txt lib)
 # Would-be passwords in the calls below, which no error may repeat.
 set(secret hunter2)
 
@@ -38,6 +39,11 @@ set(cases
     "a word for the version|VERSION beta|VERSION is \"beta\""
     "a qualifier with a blank|VERSION \"1.2 beta\"|VERSION is \"1.2 beta\""
     "a number too large|VERSION 1.70000|VERSION is \"1.70000\""
+    "files beside the exe|FILES app.jar lib/*.jar INSTALL_DESTINATION apps/App|"
+    "a pattern that matches nothing|FILES lib/*.zip|FILES holds \"lib/*.zip\", which matches no file"
+    "a missing file|FILES lib/missing.jar|FILES names no file: ${work}/case/lib/missing.jar"
+    "a folder|FILES lib|FILES names the folder ${work}/case/lib: name its files (lib/*.jar)"
+    "two files for one place|FILES app.jar ${work}/app.jar|FILES puts two files at app.jar in the output folder"
     "unknown processor|ARCHITECTURES arm64|ARCHITECTURES holds \"arm64\""
     "unknown execution level|EXECUTION_LEVEL admin|EXECUTION_LEVEL is \"admin\""
     "unknown argument|ICONS ${icon}|ICONS ${icon} is not an argument it knows"
