@@ -2,12 +2,13 @@
 # launcher in one call, for each processor asked for.
 #
 # zelt_add_application(<name>
-#     [ARCHITECTURES x86|x64...]   default: the processor of this build
+#     [ARCHITECTURES x86|x64...]   default: the processor of this build, x64 in a
+#                                  build that makes no Windows code (the release archive's)
 #     [OUTPUT_NAME stem]           the exe's name without ".exe" (default <name>);
 #                                  with both processors the x64 one is <stem>64.exe
 #     [OUTPUT_DIRECTORY folder]    default ${CMAKE_CURRENT_BINARY_DIR}/<name>
 #     [ICON file.ico]              default: the launcher's tent
-#     [PRODUCT_NAME text] [VERSION a[.b[.c[.d]]]] [COMPANY text]
+#     [PRODUCT_NAME text] [VERSION a[.b[.c[.d]]][qualifier]] [COMPANY text]
 #     [DESCRIPTION text] [COPYRIGHT text]        the version record
 #     [BUILTIN_SETTINGS file.ini]  settings carried inside the exe
 #     [INI file.ini]               copied beside each exe as <exe name>.ini
@@ -16,13 +17,20 @@
 #     [JAR file.jar|target]        appended to the exe, which runs it: its built-in
 #                                  settings get "Embedded Jar=yes" unless they name the key
 #     [SIGN CERTIFICATE c KEY k | PKCS12 p ...])  Authenticode signing, see ZeltSign.cmake
+#     [FILES file|glob|target...]  copied into the output folder beside the exes,
+#                                  each in its folder relative to the source (or
+#                                  build) folder: lib/*.jar goes to lib/
+#     [INSTALL_DESTINATION folder] where cmake --install puts the output folder's
+#                                  files (default: the install prefix itself)
 #     [CONSOLE]                    console executables, for a command-line program
 #     [STRICT])                    the settings check's findings fail the build
 #                                  rather than warn (zelt-pack --check, run at build time)
 #
 # Makes the target <name>, which writes into the output folder the exe of
 # each processor, each with its INI when one is given, each signed when SIGN
-# is given, after the settings check. With both processors each exe's built-in settings name the other
+# is given, and the FILES, after the settings check, which reads the jars
+# that the settings' class path names in the output folder. install() takes
+# the whole output folder. With both processors each exe's built-in settings name the other
 # as its "Pair Product". The processor of this build is compiled here; the
 # other one in a build of its own (ExternalProject) with Zelt's mingw-w64
 # toolchain file for it.
@@ -232,6 +240,10 @@ function(_zelt_application_output name target exe_name output written)
     endif()
     get_filename_component(stem "${exe_name}" NAME_WE)
     add_custom_target(${target}_output DEPENDS ${output})
+    if(TARGET ${name}_files)
+        # Packing checks the class path's jars among them.
+        add_dependencies(${target}_output ${name}_files)
+    endif()
     if(arg_INI)
         configure_file(${arg_INI} ${arg_OUTPUT_DIRECTORY}/${stem}.ini COPYONLY)
     endif()
@@ -244,7 +256,7 @@ endfunction()
 # The exe of one processor made from the prebuilt launcher by zelt-pack
 # (the release archive's find_package(Zelt)): nothing is compiled.
 function(_zelt_application_packed name architecture exe_name pair)
-    cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
+    cmake_parse_arguments(PARSE_ARGV 4 arg "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN;COPIED")
     set(target ${name}_${architecture})
     _zelt_exe_settings(${name} ${target} "${arg_BUILTIN_SETTINGS}" "${pair}" settings)
     if(arg_CONSOLE)
@@ -282,10 +294,12 @@ function(_zelt_application_packed name architecture exe_name pair)
     if(arg_STRICT)
         list(APPEND options --strict)
     endif()
-    set(inputs ${launcher} ${ZELT_PACK_PROGRAM} ${arg_ICON} ${arg_JAR} ${settings} ${arg_INI})
+    # The class path's jars are read where the exe runs, FILES copied there.
+    list(APPEND options --app-folder ${arg_OUTPUT_DIRECTORY})
+    set(inputs ${launcher} ${ZELT_PACK_PROGRAM} ${arg_ICON} ${arg_JAR} ${settings} ${arg_INI} ${arg_COPIED})
     get_filename_component(folder "${written}" DIRECTORY)
     add_custom_command(OUTPUT ${written}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder} ${arg_OUTPUT_DIRECTORY}
         COMMAND ${ZELT_PACK_PROGRAM} ${launcher} ${written} ${options}
         DEPENDS ${inputs} ${arg_JAR_TARGET}
         COMMENT "Packing ${exe_name}"
@@ -298,7 +312,7 @@ endfunction()
 # target <name>_settings: once for the application, before any exe of it is
 # written. Sets `out` to the target, or "" when there are no settings.
 function(_zelt_application_settings_check name out)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "CONSOLE;STRICT" "${ZELT_APPLICATION_VALUES};JAR_TARGET" "SIGN;COPIED")
     set(${out} "" PARENT_SCOPE)
     if(NOT DEFINED arg_INI AND NOT DEFINED arg_BUILTIN_SETTINGS)
         return()
@@ -316,14 +330,20 @@ function(_zelt_application_settings_check name out)
             list(APPEND options ${flag} ${arg_${argument}})
         endif()
     endforeach()
+    # The class path's jars are read where the exe runs, FILES copied there.
+    list(APPEND options --app-folder ${arg_OUTPUT_DIRECTORY})
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.settings-checked)
     add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${arg_OUTPUT_DIRECTORY}
         COMMAND ${pack} --check ${options} ${arg_INI}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-        DEPENDS ${pack_depends} ${arg_BUILTIN_SETTINGS} ${arg_INI} ${arg_JAR} ${arg_JAR_TARGET}
+        DEPENDS ${pack_depends} ${arg_BUILTIN_SETTINGS} ${arg_INI} ${arg_JAR} ${arg_JAR_TARGET} ${arg_COPIED}
         COMMENT "Checking the settings of ${name}"
         VERBATIM)
     add_custom_target(${name}_settings DEPENDS ${stamp})
+    if(TARGET ${name}_files)
+        add_dependencies(${name}_settings ${name}_files)
+    endif()
     set(${out} ${name}_settings PARENT_SCOPE)
 endfunction()
 
@@ -398,8 +418,97 @@ function(_zelt_application_elsewhere name architecture exe_name pair arguments j
     add_dependencies(${name} ${name}_${architecture})
 endfunction()
 
+# Where a file of FILES goes in the output folder: its folder relative to the
+# build folder or the source folder (lib/dep.jar stays lib/dep.jar), or the
+# output folder itself for a file outside both.
+function(_zelt_file_place path out)
+    get_filename_component(file_name "${path}" NAME)
+    set(place "${file_name}")
+    foreach(base IN ITEMS "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+        file(RELATIVE_PATH relative "${base}" "${path}")
+        if(NOT relative MATCHES "^\\.\\./" AND NOT IS_ABSOLUTE "${relative}")
+            set(place "${relative}")
+            break()
+        endif()
+    endforeach()
+    set(${out} "${place}" PARENT_SCOPE)
+endfunction()
+
+# The absolute paths that one item of FILES names, and the target that makes
+# them ("" when none): a jar target of add_jar, a pattern (at least one
+# match), or a file (existing, or made by a custom command of this folder).
+function(_zelt_file_item name item paths_out target_out)
+    set(${target_out} "" PARENT_SCOPE)
+    if(TARGET ${item})
+        get_target_property(jar ${item} JAR_FILE)
+        if(NOT jar)
+            _zelt_application_error(${name} FILES "names the target ${item}, which has no JAR_FILE property (add_jar makes one)")
+        endif()
+        set(${paths_out} "${jar}" PARENT_SCOPE)
+        set(${target_out} ${item} PARENT_SCOPE)
+        return()
+    endif()
+    get_filename_component(path "${item}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(item MATCHES "[*?[]")
+        # Looked at again by each build: a jar added to lib/ is copied too.
+        file(GLOB paths LIST_DIRECTORIES false CONFIGURE_DEPENDS "${path}")
+        if(NOT paths)
+            _zelt_application_error(${name} FILES "holds \"${item}\", which matches no file")
+        endif()
+        set(${paths_out} "${paths}" PARENT_SCOPE)
+        return()
+    endif()
+    get_source_file_property(generated "${path}" GENERATED)
+    if(IS_DIRECTORY "${path}")
+        _zelt_application_error(${name} FILES "names the folder ${path}: name its files (lib/*.jar)")
+    elseif(NOT EXISTS "${path}" AND NOT generated)
+        _zelt_application_error(${name} FILES "names no file: ${path}")
+    endif()
+    set(${paths_out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# The target <name>_files, which copies FILES into the output folder; sets
+# `out` to the copies.
+function(_zelt_application_files name items folder out)
+    set(copies "")
+    set(places "")
+    foreach(item IN LISTS items)
+        _zelt_file_item(${name} "${item}" paths target)
+        foreach(path IN LISTS paths)
+            _zelt_file_place("${path}" place)
+            if(place IN_LIST places)
+                _zelt_application_error(${name} FILES "puts two files at ${place} in the output folder")
+            endif()
+            list(APPEND places "${place}")
+            set(copy "${folder}/${place}")
+            add_custom_command(OUTPUT "${copy}"
+                COMMAND ${CMAKE_COMMAND} -E copy "${path}" "${copy}"
+                DEPENDS "${path}" ${target}
+                COMMENT "Copying ${place} beside ${name}"
+                VERBATIM)
+            list(APPEND copies "${copy}")
+        endforeach()
+    endforeach()
+    add_custom_target(${name}_files DEPENDS ${copies})
+    if(NOT TARGET ${name})
+        add_custom_target(${name} ALL)
+    endif()
+    add_dependencies(${name} ${name}_files)
+    set(${out} "${copies}" PARENT_SCOPE)
+endfunction()
+
+# cmake --install takes the output folder whole: exes, settings files,
+# FILES and whatever else the build put there.
+function(_zelt_application_install name folder destination)
+    if(destination STREQUAL "")
+        set(destination .)
+    endif()
+    install(DIRECTORY "${folder}/" DESTINATION "${destination}" USE_SOURCE_PERMISSIONS)
+endfunction()
+
 function(zelt_add_application name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "CONSOLE;STRICT" "OUTPUT_NAME;${ZELT_APPLICATION_VALUES}" "ARCHITECTURES;SIGN")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "CONSOLE;STRICT" "OUTPUT_NAME;INSTALL_DESTINATION;${ZELT_APPLICATION_VALUES}"
+        "ARCHITECTURES;SIGN;FILES")
     if(arg_UNPARSED_ARGUMENTS)
         list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
         _zelt_application_error(${name} "${unknown}" "is not an argument it knows")
@@ -409,11 +518,12 @@ function(zelt_add_application name)
     endforeach()
     _zelt_native_architecture(native)
     if(NOT arg_ARCHITECTURES)
-        if(NOT native)
-            _zelt_application_error(${name} ARCHITECTURES
-                "is needed: this build makes no Windows code, so say which processors (x86, x64) to build for")
-        endif()
+        # A build that makes no Windows code (the release archive's, or one
+        # without a toolchain file) makes the common case: a 64-bit exe.
         set(arg_ARCHITECTURES ${native})
+        if(NOT native)
+            set(arg_ARCHITECTURES x64)
+        endif()
     endif()
     list(REMOVE_DUPLICATES arg_ARCHITECTURES)
     foreach(architecture IN LISTS arg_ARCHITECTURES)
@@ -431,11 +541,12 @@ function(zelt_add_application name)
 
     # Bad input stops the configuration, naming the argument.
     if(DEFINED arg_VERSION)
+        # Kept as written: its leading numbers are the binary version, the
+        # whole text the product version (qualifiers included).
         zelt_four_part_version("${arg_VERSION}" four error)
         if(error)
             _zelt_application_error(${name} VERSION "is \"${arg_VERSION}\"; it ${error}")
         endif()
-        set(arg_VERSION ${four})
     endif()
     if(DEFINED arg_ICON)
         _zelt_existing_file(${name} ICON "${arg_ICON}" arg_ICON)
@@ -487,6 +598,10 @@ function(zelt_add_application name)
     if(DEFINED arg_SIGN)
         _zelt_signing_arguments(${name} "${arg_SIGN}" arg_SIGN)
     endif()
+    set(copied "")
+    if(DEFINED arg_FILES)
+        _zelt_application_files(${name} "${arg_FILES}" "${arg_OUTPUT_DIRECTORY}" copied)
+    endif()
 
     set(forwarded OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
     foreach(argument IN ITEMS ICON PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT BUILTIN_SETTINGS INI
@@ -516,7 +631,8 @@ function(zelt_add_application name)
             list(GET names 1 pair)
         endif()
         if(ZELT_PACK_PROGRAM)
-            _zelt_application_packed(${name} ${architecture} ${exe_name} "${pair}" ${forwarded} JAR_TARGET ${jar_target})
+            _zelt_application_packed(${name} ${architecture} ${exe_name} "${pair}" ${forwarded} JAR_TARGET ${jar_target}
+                COPIED ${copied})
         elseif(architecture STREQUAL native)
             _zelt_application_exe(${name} ${architecture} ${exe_name} "${pair}" ${forwarded} JAR_TARGET ${jar_target})
         else()
@@ -525,7 +641,7 @@ function(zelt_add_application name)
     endforeach()
     if(NOT ZELT_PACK_PROGRAM)
         # zelt-pack checks as it packs; a build from source checks first.
-        _zelt_application_settings_check(${name} check ${forwarded} JAR_TARGET ${jar_target})
+        _zelt_application_settings_check(${name} check ${forwarded} JAR_TARGET ${jar_target} COPIED ${copied})
         foreach(architecture IN LISTS arg_ARCHITECTURES)
             if(check AND TARGET ${name}_${architecture}_output)
                 add_dependencies(${name}_${architecture}_output ${check})
@@ -534,4 +650,5 @@ function(zelt_add_application name)
             endif()
         endforeach()
     endif()
+    _zelt_application_install(${name} "${arg_OUTPUT_DIRECTORY}" "${arg_INSTALL_DESTINATION}")
 endfunction()

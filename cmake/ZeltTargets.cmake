@@ -5,12 +5,14 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltApplication.cmake)
 
-# "1.2.3" -> "1,2,3,0": the numeric form of a version record.
+# "1.2.3" -> "1,2,3,0", "1.0-SNAPSHOT" -> "1,0,0,0": the numeric form of a
+# version record, from the version's leading numbers (zelt_four_part_version).
 function(zelt_version_commas version out)
-    string(REGEX MATCHALL "[0-9]+" numbers "${version}")
-    list(APPEND numbers 0 0 0 0)
-    list(SUBLIST numbers 0 4 numbers)
-    list(JOIN numbers "," commas)
+    zelt_four_part_version("${version}" four error)
+    if(error)
+        message(FATAL_ERROR "the version \"${version}\" ${error}")
+    endif()
+    string(REPLACE "." "," commas "${four}")
     set(${out} "${commas}" PARENT_SCOPE)
 endfunction()
 
@@ -58,6 +60,10 @@ function(zelt_add_resources name)
         string(REPLACE "\"" "\"\"" ZELT_RC_${text} "${escaped}")
     endforeach()
     zelt_version_commas("${arg_VERSION}" ZELT_RC_VERSION_COMMAS)
+    # Explorer shows the fixed numbers as the file version and the
+    # ProductVersion text as the product version: the file's text matches
+    # its numbers, the product's keeps the version as the project writes it.
+    string(REPLACE "," "." ZELT_RC_FILE_VERSION "${ZELT_RC_VERSION_COMMAS}")
 
     set(manifest ${generated}/zelt.manifest)
     configure_file(${zelt_root}/res/zelt.manifest.in ${manifest} @ONLY)

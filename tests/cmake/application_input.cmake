@@ -18,7 +18,8 @@ foreach(file IN ITEMS cert.pem key.pem id.p12 pass.txt)
     file(WRITE ${work}/${file} "not read at configuration")
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf app.jar --format=zip app.ini WORKING_DIRECTORY ${work})
-set(fixtures not_an_icon.ico not_a_jar.jar app.jar app.ini utf16.ini cert.pem key.pem id.p12 pass.txt)
+file(WRITE ${work}/lib/dep.jar "copied at build time")
+set(fixtures not_an_icon.ico not_a_jar.jar app.jar app.ini utf16.ini cert.pem key.pem id.p12 pass.txt lib)
 # Would-be passwords in the calls below, which no error may repeat.
 set(secret hunter2)
 
@@ -34,8 +35,15 @@ set(cases
     "missing built-in settings|BUILTIN_SETTINGS missing.ini|BUILTIN_SETTINGS names no file"
     "three numbers|VERSION 1.2.3|"
     "five numbers|VERSION 1.2.3.4.5|VERSION is \"1.2.3.4.5\""
-    "a word in the version|VERSION 1.2.3.beta|VERSION is \"1.2.3.beta\""
+    "a Maven version|VERSION 1.0.0-SNAPSHOT|"
+    "a word for the version|VERSION beta|VERSION is \"beta\""
+    "a qualifier with a blank|VERSION \"1.2 beta\"|VERSION is \"1.2 beta\""
     "a number too large|VERSION 1.70000|VERSION is \"1.70000\""
+    "files beside the exe|FILES app.jar lib/*.jar INSTALL_DESTINATION apps/App|"
+    "a pattern that matches nothing|FILES lib/*.zip|FILES holds \"lib/*.zip\", which matches no file"
+    "a missing file|FILES lib/missing.jar|FILES names no file: ${work}/case/lib/missing.jar"
+    "a folder|FILES lib|FILES names the folder ${work}/case/lib: name its files (lib/*.jar)"
+    "two files for one place|FILES app.jar ${work}/app.jar|FILES puts two files at app.jar in the output folder"
     "unknown processor|ARCHITECTURES arm64|ARCHITECTURES holds \"arm64\""
     "unknown execution level|EXECUTION_LEVEL admin|EXECUTION_LEVEL is \"admin\""
     "unknown argument|ICONS ${icon}|ICONS ${icon} is not an argument it knows"
@@ -98,5 +106,19 @@ zelt_add_application(App ${arguments})
         endif()
     endif()
 endforeach()
+# Without ARCHITECTURES, a build that makes no Windows code makes the x64 exe
+# alone, in a build of its own.
+file(REMOVE_RECURSE ${work}/case ${work}/build)
+file(WRITE ${work}/case/CMakeLists.txt "cmake_minimum_required(VERSION 3.21)
+project(Case LANGUAGES NONE)
+include(${ZELT_SOURCE_DIR}/cmake/ZeltTargets.cmake)
+zelt_add_application(App)
+")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${work}/case -B ${work}/build
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+if(NOT result EQUAL 0 OR NOT EXISTS ${work}/build/App_x64.application.cmake OR EXISTS ${work}/build/App_x86.application.cmake)
+    zelt_case_failed("no ARCHITECTURES: expected the x64 exe alone, got (${result}): ${error}")
+endif()
+
 zelt_cases_done("case(s) failed")
 message(STATUS "every bad argument was named")

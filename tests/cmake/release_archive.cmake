@@ -37,6 +37,16 @@ foreach(file IN ITEMS VERSION bin/zelt.exe bin/zelt64.exe bin/zeltc.exe bin/zelt
     endif()
 endforeach()
 
+# Fails unless zelt-pack's listing of `exe` holds each of the facts after it.
+function(expect_listed exe listing)
+    foreach(fact IN LISTS ARGN)
+        string(FIND "${listing}" "${fact}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${exe}: its resources do not hold \"${fact}\":\n${listing}")
+        endif()
+    endforeach()
+endfunction()
+
 # Packed with the values it has, each launcher comes out byte for byte as the
 # linker wrote it: zelt-pack's resource section is the resource compiler's.
 set(pack ${root}/tools/linux-x86_64/zelt-pack)
@@ -94,12 +104,8 @@ foreach(exe IN ITEMS Hello.exe Hello64.exe)
         file(WRITE ${WORK_DIR}/${exe}.source.txt "${listing_source}")
         message(FATAL_ERROR "${exe}: its resources differ from the source build's: compare ${WORK_DIR}/${exe}.*.txt")
     endif()
-    foreach(fact IN ITEMS "version ProductName: Hello" "download address: https://adoptium.net/" "icon group 1")
-        string(FIND "${listing_archive}" "${fact}" at)
-        if(at EQUAL -1)
-            message(FATAL_ERROR "${exe}: its resources do not hold \"${fact}\":\n${listing_archive}")
-        endif()
-    endforeach()
+    expect_listed(${exe} "${listing_archive}" "version ProductName: Hello" "download address: https://adoptium.net/"
+        "icon group 1")
 endforeach()
 
 # A command-line program from the archive: CONSOLE packs the console twins,
@@ -127,3 +133,124 @@ execute_process(COMMAND ${CMAKE_COMMAND}
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "a CONSOLE application from the archive is not a console program:\n${log}")
 endif()
+
+# An application of one's own from the archive: its jar, a dependency jar in
+# lib/ that FILES copies beside the exe, and a Maven version. Without
+# ARCHITECTURES it is the x64 exe alone; cmake --install takes the output
+# folder whole; the settings check reads the class path's jars there, so a
+# library built for a newer Java than "Minimum Version" admits, or a main
+# class in none of its jars, fails the build with STRICT. The same without
+# CMake: zelt-pack --ini.
+find_program(javac javac REQUIRED)
+set(deps ${WORK_DIR}/deps)
+file(MAKE_DIRECTORY ${deps}/src/app ${deps}/src/dep)
+file(WRITE ${deps}/src/app/Main.java "package app;\npublic class Main { public static void main(String[] a) { new dep.Util(); } }\n")
+file(WRITE ${deps}/src/dep/Util.java "package dep;\npublic class Util {}\n")
+# The class of `source` alone, compiled for Java `release`, as the jar `jar`.
+function(deps_jar jar release source)
+    get_filename_component(stem ${source} NAME_WE)
+    set(classes ${deps}/classes/${stem}-${release})
+    file(REMOVE_RECURSE ${classes})
+    execute_process(COMMAND ${javac} --release ${release} -nowarn -implicit:none -d ${classes} -sourcepath ${deps}/src
+            ${source}
+        RESULT_VARIABLE result ERROR_VARIABLE error)
+    file(GLOB_RECURSE class_files RELATIVE ${classes} ${classes}/*.class)
+    get_filename_component(folder ${jar} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    if(result EQUAL 0)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${jar} --format=zip ${class_files} WORKING_DIRECTORY ${classes}
+            RESULT_VARIABLE result ERROR_VARIABLE error)
+    endif()
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${jar} was not made: ${error}")
+    endif()
+endfunction()
+set(ini "[Java Runtime Environment]\nMain Class=app.Main\nMinimum Version=1.8\nMaximum Version=any\n")
+# Name|Class Path ("+" for ";")|what lib/dep.jar is built for|the app's jar
+# appended (JAR) or on the class path (FILES)|"" or the error that fails the
+# build
+set(cases
+    "Good|lib\\*.jar|8|JAR|"
+    "Newer|lib\\*.jar|17|JAR|Newer.ini:3: error: dep/Util.class in lib\\dep.jar needs Java 17 (class-file version 61) but \"Minimum Version=1.8\" admits older runtimes"
+    "NoMain|app.jar+lib\\*.jar|8|FILES|NoMain.ini:2: error: \"Main Class=app.Main\" is not on the class path: no \"app/Main.class\" in app.jar, lib\\dep.jar")
+foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 class_path)
+    string(REPLACE "+" ";" class_path "${class_path}")
+    list(GET fields 2 release)
+    list(GET fields 3 jar_place)
+    list(GET fields 4 expected)
+    set(project ${deps}/${name})
+    file(REMOVE_RECURSE ${project})
+    file(WRITE ${project}/${name}.ini "${ini}[Class Path]\nClass Path=${class_path}\n")
+    deps_jar(${project}/lib/dep.jar ${release} ${deps}/src/dep/Util.java)
+    if(jar_place STREQUAL "JAR")
+        deps_jar(${project}/app.jar 8 ${deps}/src/app/Main.java)
+        set(jar "JAR app.jar FILES lib/*.jar")
+    else()
+        # The application's jar beside the exe, without its main class.
+        deps_jar(${project}/app.jar 8 ${deps}/src/dep/Util.java)
+        set(jar "FILES app.jar lib/*.jar")
+    endif()
+    file(WRITE ${project}/CMakeLists.txt "cmake_minimum_required(VERSION 3.21)
+project(${name} LANGUAGES NONE)
+find_package(Zelt REQUIRED CONFIG PATHS ${root} NO_DEFAULT_PATH)
+zelt_add_application(${name} VERSION 1.0.0-SNAPSHOT INI ${name}.ini ${jar} STRICT)
+")
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${GENERATOR}
+        RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${name} does not configure from the archive:\n${log}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${project}/build RESULT_VARIABLE result OUTPUT_VARIABLE log
+        ERROR_VARIABLE log)
+    string(FIND "${log}" "${project}/${expected}" found)
+    if(expected STREQUAL "" AND NOT result EQUAL 0)
+        message(FATAL_ERROR "${name} does not build from the archive:\n${log}")
+    elseif(NOT expected STREQUAL "" AND (result EQUAL 0 OR found EQUAL -1))
+        message(FATAL_ERROR "${name}: expected the build to fail with \"${expected}\":\n${log}")
+    elseif(NOT expected STREQUAL "" AND EXISTS ${project}/build/${name}/${name}.exe)
+        message(FATAL_ERROR "${name}: the check failed, but the exe was written")
+    endif()
+endforeach()
+
+set(good ${deps}/Good)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${good}/build --prefix ${good}/installed
+    RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Good does not install:\n${log}")
+endif()
+foreach(file IN ITEMS Good.exe Good.ini lib/dep.jar)
+    if(NOT EXISTS ${good}/installed/${file})
+        message(FATAL_ERROR "cmake --install did not install ${file} of Good:\n${log}")
+    endif()
+endforeach()
+file(READ ${good}/installed/Good.exe header_at OFFSET 60 LIMIT 1 HEX)
+math(EXPR header_at "0x${header_at}")
+file(READ ${good}/installed/Good.exe machine OFFSET ${header_at} LIMIT 6 HEX)
+if(NOT machine STREQUAL "504500006486" OR EXISTS ${good}/installed/Good64.exe)
+    message(FATAL_ERROR "without ARCHITECTURES, Good is not the x64 exe alone (PE header ${machine})")
+endif()
+execute_process(COMMAND ${pack} --list ${good}/installed/Good.exe OUTPUT_VARIABLE listing)
+expect_listed(Good.exe "${listing}" "file version 1.0.0.0" "version FileVersion: 1.0.0.0"
+    "version ProductVersion: 1.0.0-SNAPSHOT")
+
+# Without CMake: the settings written beside the exe are checked with the
+# jars of the folder it is written to.
+set(dist ${deps}/dist)
+file(REMOVE_RECURSE ${dist})
+file(MAKE_DIRECTORY ${dist}/lib)
+file(COPY_FILE ${deps}/Newer/lib/dep.jar ${dist}/lib/dep.jar)
+set(packing ${pack} ${root}/bin/zelt64.exe ${dist}/Good64.exe --ini ${good}/Good.ini --jar ${good}/app.jar --strict)
+execute_process(COMMAND ${packing} RESULT_VARIABLE result ERROR_VARIABLE error)
+if(result EQUAL 0 OR NOT error MATCHES "lib\\\\dep.jar needs Java 17" OR EXISTS ${dist}/Good64.exe OR EXISTS ${dist}/Good64.ini)
+    message(FATAL_ERROR "zelt-pack --ini --strict packed beside a jar for Java 17 (${result}): ${error}")
+endif()
+file(COPY_FILE ${good}/lib/dep.jar ${dist}/lib/dep.jar ONLY_IF_DIFFERENT)
+execute_process(COMMAND ${packing} RESULT_VARIABLE result ERROR_VARIABLE error)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${good}/Good.ini ${dist}/Good64.ini RESULT_VARIABLE different)
+if(NOT result EQUAL 0 OR NOT EXISTS ${dist}/Good64.exe OR different)
+    message(FATAL_ERROR "zelt-pack --ini did not write Good64.exe and Good64.ini (${result}): ${error}")
+endif()
+message(STATUS "an application with a dependency jar was packed, checked and installed from the archive")

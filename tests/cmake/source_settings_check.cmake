@@ -18,6 +18,11 @@ file(WRITE ${project}/builtin.ini "[Java Runtime Environment]\r\nMain Class=app.
 file(WRITE ${project}/lf.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n")
 file(WRITE ${project}/app/Main.class "not read")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${project}/app.jar --format=zip app/Main.class WORKING_DIRECTORY ${project})
+# The class path's jars are read in the output folder, where FILES are copied.
+file(MAKE_DIRECTORY ${project}/lib)
+file(COPY_FILE ${project}/app.jar ${project}/lib/app.jar)
+file(WRITE ${project}/libs.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n[Class Path]\nClass Path=lib\\*.jar\n")
+file(WRITE ${project}/nomain.ini "[Java Runtime Environment]\nMain Class=app.Missing\nMaximum Version=any\n[Class Path]\nClass Path=lib\\*.jar\n")
 
 # Name|arguments|the build succeeds (1) or fails (0)|what its output says
 set(cases
@@ -26,7 +31,9 @@ set(cases
     "Failed|INI typo.ini STRICT|0|typo.ini:5: error: \"Single Instance=true\" never turns it on"
     "FromBuiltInAndJar|BUILTIN_SETTINGS builtin.ini JAR app.jar STRICT|0|builtin.ini:2: error: \"Main Class=app.Missing\" is not in "
     "JarRunWithoutASetting|INI sound.ini JAR app.jar STRICT|1|"
-    "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini|1|lf.ini:1: warning: this line ends without CR LF")
+    "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini|1|lf.ini:1: warning: this line ends without CR LF"
+    "MainClassInFiles|INI libs.ini FILES lib/*.jar STRICT|1|"
+    "MainClassNotInFiles|INI nomain.ini FILES lib/*.jar STRICT|0|nomain.ini:2: error: \"Main Class=app.Missing\" is not on the class path: no \"app/Missing.class\" in lib\\app.jar")
 set(calls "")
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")

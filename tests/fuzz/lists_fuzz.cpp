@@ -1,7 +1,9 @@
 // Cutting settings into lists: any separator, and the ";" of "Class Path"
 // and "Preferred versions".
 #include "base/lists.h"
+#include "base/path.h"
 #include "fuzz_support.h"
+#include "jvm/class_path_entries.h"
 
 using namespace zelt;
 
@@ -28,6 +30,19 @@ void checkSplit(std::wstring_view text, std::wstring_view separator) {
     fuzz::check(again == text, "the entries joined give the text");
 }
 
+// Every class-path entry lands somewhere: a relative one in the executable's
+// folder, an absolute one as written; none is empty.
+void checkClassPathEntries(std::wstring_view text) {
+    TextList split;
+    splitList(text, classPathSeparator, split);
+    const std::vector<ClassPathEntry> entries = classPathEntries(text, [](std::wstring&) {}, L"C:\\App");
+    fuzz::check(entries.size() <= split.size(), "no more entries than pieces");
+    for (const ClassPathEntry& entry : entries) {
+        fuzz::check(!entry.path.empty() && isAbsolutePath(entry.path), "each entry is an absolute path");
+        fuzz::check(entry.searched || entry.path.find(L'*') == std::wstring::npos, "a wildcard is always searched for");
+    }
+}
+
 }  // namespace
 
 // Line one: the separator; the rest: the text.
@@ -36,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSplit(texts[1], texts[0]);
     checkSplit(texts[1], classPathSeparator);
     checkSplit(texts[1], L"\\");
+    checkClassPathEntries(texts[1]);
     return 0;
 }

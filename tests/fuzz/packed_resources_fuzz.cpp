@@ -52,6 +52,9 @@ void version(std::string_view bytes) {
     std::array<std::uint16_t, 4> numbers{};
     const bool isVersion = parseVersionNumbers(bytes.substr(cut), numbers);
     if (isVersion) setVersionNumbers(record.value, numbers);
+    std::array<std::uint16_t, 4> leading{};
+    const bool isQualified = parseQualifiedVersion(bytes.substr(cut), leading);
+    check(!isVersion || (isQualified && leading == numbers), "plain numbers are a version with no qualifier");
     const std::string written = writeVersionRecord(record.value);
     const auto reread = readVersionRecord(written);
     check(reread.ok(), "a written version record reads");

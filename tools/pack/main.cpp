@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/unicode.h"
+#include "host_files.h"
+#include "host_path.h"
 #include "jar_settings.h"
 #include "pack.h"
 #include "resource_listing.h"
@@ -30,7 +32,8 @@ constexpr const char* usage =
     "  zelt-pack LAUNCHER OUTPUT [option VALUE]...\n"
     "      writes OUTPUT, the launcher (zelt.exe or zelt64.exe) with the application's resources:\n"
     "        --icon FILE.ico            the icon\n"
-    "        --version A[.B[.C[.D]]]    the file and product version (missing numbers are zeros)\n"
+    "        --version A[.B[.C[.D]]][QUALIFIER]  the file and product version (missing numbers are zeros);\n"
+    "                                   the product version text keeps a qualifier (1.0.0-SNAPSHOT)\n"
     "        --product-name TEXT   --company TEXT   --description TEXT   --copyright TEXT\n"
     "        --original-name NAME       default: OUTPUT's file name\n"
     "        --execution-level LEVEL    asInvoker, highestAvailable or requireAdministrator\n"
@@ -38,33 +41,22 @@ constexpr const char* usage =
     "        --download-url URL         the runtime-not-found dialog's link (http or https)\n"
     "        --jar FILE.jar             appended to the exe, which runs it: \"Embedded Jar=yes\" is added\n"
     "                                   to the built-in settings unless they name the key\n"
-    "        --check-settings FILE.ini  the settings file shipped beside the exe: checked, not packed\n"
+    "        --ini FILE.ini             the settings file beside the exe: checked, not packed, and\n"
+    "                                   written beside OUTPUT under its name (MyApp64.exe: MyApp64.ini)\n"
+    "        --check-settings FILE.ini  the same, checked only (it gets beside the exe some other way)\n"
+    "        --app-folder DIR           the folder the exe runs from, whose jars the settings' \"Main Jar\"\n"
+    "                                   and \"Class Path\" name (default: OUTPUT's folder)\n"
     "        --strict                   what the settings check finds is an error, not a warning\n"
     "      what is not given stays as the launcher has it\n"
-    "  zelt-pack --check [--strict] [--builtin-settings FILE] [--jar FILE.jar] [FILE.ini...]\n"
+    "  zelt-pack --check [--strict] [--builtin-settings FILE] [--jar FILE.jar] [--app-folder DIR] [FILE.ini...]\n"
     "      checks settings as packing does: each FILE.ini as the one beside the exe, over the\n"
-    "      built-in settings and with the jar given (the built-in settings alone without FILE.ini)\n"
+    "      built-in settings and with the jar given (the built-in settings alone without FILE.ini),\n"
+    "      with the jars of its class path in DIR (default: the folder of each FILE.ini)\n"
     "  zelt-pack --jar-settings OUTPUT [FILE]\n"
     "      writes OUTPUT: the built-in settings FILE (or none) as packing with --jar writes them,\n"
     "      for a launcher compiled with its resources\n"
     "  zelt-pack --list EXE\n"
     "      prints the resources that packing sets, one a line, for comparing two executables\n";
-
-std::filesystem::path pathOf(const std::string& utf8) {
-#ifdef _WIN32
-    return std::filesystem::path(zelt::fromUtf8(utf8));
-#else
-    return std::filesystem::path(utf8);
-#endif
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream file(pathOf(path), std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
-    return bytes;
-}
 
 // Written beside its place first, so that a failure leaves no half file.
 bool writeFile(const std::string& path, const std::string& bytes) {
@@ -120,18 +112,33 @@ struct PackInputs {
     std::string settingsPath;
     std::string besideSettingsPath;
     std::string besideSettings;
+    // --ini: the settings file is written beside the output too.
+    bool writeSettings = false;
+    std::string appFolder;
     bool strict = false;
 };
+
+// The absolute form of a path, for the settings check's folder.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(pathOf(path), error);
+    return utf8Of(error ? pathOf(path) : absolute);
+}
+
+std::string folderOfFile(const std::string& path) { return utf8Of(pathOf(absoluteFolder(path)).parent_path()); }
 
 // Takes one option and its value into `inputs`; the problem, "" when none.
 std::string takeOption(const std::string& option, const std::string& value, PackInputs& inputs) {
     PackRequest& request = inputs.request;
-    if (option == "--icon" || option == "--builtin-settings" || option == "--jar" || option == "--check-settings") {
+    if (option == "--icon" || option == "--builtin-settings" || option == "--jar" || option == "--check-settings" ||
+        option == "--ini") {
         auto bytes = readFile(value);
         if (!bytes) return value + ": cannot be read";
-        if (option == "--check-settings") {
+        if (option == "--check-settings" || option == "--ini") {
+            if (!inputs.besideSettingsPath.empty()) return "--ini and --check-settings name the one settings file: give one";
             inputs.besideSettings = std::move(*bytes);
             inputs.besideSettingsPath = value;
+            inputs.writeSettings = option == "--ini";
         }
         if (option == "--icon") request.icon = std::move(bytes);
         if (option == "--builtin-settings") {
@@ -144,9 +151,17 @@ std::string takeOption(const std::string& option, const std::string& value, Pack
         }
     } else if (option == "--version") {
         std::array<std::uint16_t, 4> numbers{};
-        if (!parseVersionNumbers(value, numbers))
-            return "--version is \"" + value + "\"; it must be one to four numbers, each at most 65535";
+        if (!parseQualifiedVersion(value, numbers)) {
+            return "--version is \"" + value +
+                   "\"; it must be one to four numbers, each at most 65535, and a qualifier after them if you like "
+                   "(1.0.0-SNAPSHOT, 2.1-beta3) of letters, digits and . - + _ ~";
+        }
         request.version = numbers;
+        request.productVersion = utf16(value);
+    } else if (option == "--app-folder") {
+        std::error_code error;
+        if (!std::filesystem::is_directory(pathOf(value), error)) return "--app-folder " + value + ": no such folder";
+        inputs.appFolder = absoluteFolder(value);
     } else if (option == "--execution-level") {
         request.executionLevel = value;
     } else if (option == "--download-url") {
@@ -163,8 +178,10 @@ std::string takeOption(const std::string& option, const std::string& value, Pack
 }
 
 // What the settings check finds, printed; false when it found an error.
-bool settingsPass(const PackInputs& inputs) {
+// `folder` is the one the exe runs from.
+bool settingsPass(const PackInputs& inputs, const std::string& folder) {
     SettingsCheckInput check;
+    check.folder = folder;
     if (inputs.request.builtInSettings) check.builtIn = SettingsLayer{inputs.settingsPath, *inputs.request.builtInSettings};
     if (!inputs.besideSettingsPath.empty()) check.file = SettingsLayer{inputs.besideSettingsPath, inputs.besideSettings};
     if (inputs.request.jar) {
@@ -189,12 +206,15 @@ int pack(const std::vector<std::string>& arguments, bool strict) {
     PackRequest& request = inputs.request;
     request.versionStrings.emplace_back(u"OriginalFilename", utf16(inputs.originalName));
     request.versionStrings.emplace_back(u"InternalName", utf16(inputs.originalName));
-    if (!settingsPass(inputs)) return failed;
+    if (!settingsPass(inputs, inputs.appFolder.empty() ? folderOfFile(outputPath) : inputs.appFolder)) return failed;
     const auto launcher = readFile(launcherPath);
     if (!launcher) return fail(launcherPath + ": cannot be read");
     const auto packed = packLauncher(*launcher, request);
     if (!packed.ok()) return fail(outputPath + " was not written: " + packed.problem);
     if (!writeFile(outputPath, packed.value)) return fail(outputPath + ": cannot be written");
+    // Where the launcher looks for it: its own path with "ini" for its extension.
+    const std::string settingsPath = utf8Of(pathOf(outputPath).replace_extension(".ini"));
+    if (inputs.writeSettings && !writeFile(settingsPath, inputs.besideSettings)) return fail(settingsPath + ": cannot be written");
     return succeeded;
 }
 
@@ -228,7 +248,7 @@ int check(const std::vector<std::string>& arguments) {
             inputs.strict = true;
             continue;
         }
-        if ((option != "--builtin-settings" && option != "--jar") || at + 1 == arguments.size()) {
+        if ((option != "--builtin-settings" && option != "--jar" && option != "--app-folder") || at + 1 == arguments.size()) {
             std::fputs(usage, stderr);
             return misused;
         }
@@ -239,11 +259,12 @@ int check(const std::vector<std::string>& arguments) {
         std::fputs(usage, stderr);
         return misused;
     }
-    if (files.empty()) return settingsPass(inputs) ? succeeded : failed;
+    if (files.empty()) return settingsPass(inputs, inputs.appFolder) ? succeeded : failed;
     bool passed = true;
     for (const std::string& path : files) {
+        inputs.besideSettingsPath.clear();
         if (const std::string problem = takeOption("--check-settings", path, inputs); !problem.empty()) return fail(problem);
-        passed = settingsPass(inputs) && passed;
+        passed = settingsPass(inputs, inputs.appFolder.empty() ? folderOfFile(path) : inputs.appFolder) && passed;
     }
     return passed ? succeeded : failed;
 }

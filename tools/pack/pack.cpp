@@ -53,8 +53,10 @@ std::string applyVersion(Resources& resources, const PackRequest& request) {
                 if (i > 0) text += u'.';
                 for (char c : std::to_string((*request.version)[i])) text += static_cast<char16_t>(c);
             }
+            // Explorer shows the fixed numbers as the file version and this
+            // text as the product version.
             setVersionString(record.value, u"FileVersion", text);
-            setVersionString(record.value, u"ProductVersion", text);
+            setVersionString(record.value, u"ProductVersion", request.productVersion.empty() ? text : request.productVersion);
         }
         for (const auto& [key, value] : request.versionStrings) setVersionString(record.value, key, value);
         resource->data = writeVersionRecord(record.value);

@@ -32,6 +32,9 @@ inline constexpr std::array<std::string_view, 3> executionLevels = {"asInvoker",
 struct PackRequest {
     std::optional<std::string> icon;  // the .ico file's bytes
     std::optional<std::array<std::uint16_t, 4>> version;
+    // The ProductVersion text with a version: as the project writes it
+    // ("1.0.0-SNAPSHOT"); empty for the four numbers.
+    std::u16string productVersion;
     std::vector<std::pair<std::u16string, std::u16string>> versionStrings;  // "CompanyName", ...
     std::optional<std::string> executionLevel;
     std::optional<std::string> builtInSettings;  // the bytes, UTF-8 or UTF-16 LE with its BOM

@@ -4,15 +4,20 @@
 
 #include "base/class_file.h"
 #include "base/jar_manifest.h"
+#include "base/path.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/zip_archive.h"
+#include "class_path_files.h"
 #include "config/builtin_settings.h"
 #include "config/java_version.h"
 #include "config/main_module.h"
 #include "config/profile_text.h"
 #include "config/setting_keys.h"
+#include "config/setting_sections.h"
+#include "host_files.h"
 #include "jar_settings.h"
+#include "jvm/class_path_entries.h"
 
 namespace zelt::pack {
 namespace {
@@ -97,6 +102,15 @@ int featureRelease(const JavaVersion& version) {
     return version.parts[0] == 1 ? version.parts[1] : version.parts[0];
 }
 
+// "a.jar, lib\b.jar and 3 more": the places a class was looked for.
+std::string placeList(const std::vector<std::string>& names) {
+    constexpr std::size_t shown = 4;
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i) list += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > shown) list += " and " + std::to_string(names.size() - shown) + " more";
+    return list;
+}
+
 // "com.example.Main" as the jar entry that holds it; "" for a module's own
 // main class, which the jar's descriptor names.
 std::string classEntryName(std::wstring_view mainClass) {
@@ -120,6 +134,7 @@ private:
     // a developer edits, beside the exe when there is one.
     const std::string& mainFileName() const { return layers_.back().fileName; }
     Located effective(std::wstring_view section, std::wstring_view key) const;
+    std::wstring layered(std::wstring_view section, std::wstring_view key) const;
     bool jarIsRun() const;
 
     void checkLineEnds();
@@ -129,12 +144,21 @@ private:
     void checkVersionRange();
     void checkMainClass();
     void checkJar();
-    void checkClassVersions();
+    void checkClassPath();
+    void checkMainClassFound();
+    void checkClassVersions(const ZipArchive& archive, const std::string& jarName, bool ownJar);
 
     const SettingsCheckInput& input_;
     std::vector<Layer> layers_;  // the built-in layer first
     ByteView jarBytes_;
     std::optional<ZipArchive> archive_;
+    // The jar entry of the main class ("" for none), and where it was looked
+    // for on the class path: each place's name, whether every place there
+    // will be is known and read, whether one holds it.
+    std::string mainEntry_;
+    std::vector<std::string> places_;
+    bool placesKnown_ = true;
+    bool mainFound_ = false;
     std::vector<SettingsFinding> findings_;
 };
 
@@ -163,6 +187,15 @@ Located Checker::effective(std::wstring_view section, std::wstring_view key) con
         found = Located{*value, layer.fileName, layer.text.lineOf(section, key)};
     }
     return found;
+}
+
+// A value as the launcher's layered view reads it: the file's non-empty
+// value, or the built-in one extended by the file's "+" section.
+std::wstring Checker::layered(std::wstring_view section, std::wstring_view key) const {
+    std::wstring builtIn = input_.builtIn.fileName.empty() ? std::wstring() : layers_.front().text.getString(section, key);
+    if (input_.file.fileName.empty()) return builtIn;
+    const ProfileText& file = layers_.back().text;
+    return layerValues(std::move(builtIn), file.getString(section, key), file.getString(std::wstring(section) + L"+", key));
 }
 
 // Whether the launcher puts the exe, and so its jar, on the class path:
@@ -268,25 +301,78 @@ void Checker::checkJar() {
     if (input_.jar.empty()) return;
     if (!archive_) {
         add(input_.jarName, 0, "cannot be read as a jar");
+        placesKnown_ = false;
         return;
     }
-    if (!jarIsRun()) {
+    if (jarIsRun()) {
+        places_.push_back(input_.jarName);
+        mainFound_ = !mainEntry_.empty() && archive_->find(mainEntry_) != nullptr;
+    } else {
         const Located embedded = effective(embeddedJarSwitch.section, embeddedJarSwitch.key);
         add(embedded, input_.jarName + " is appended to the exe but " + quoted(embeddedJarSwitch.key, embedded.value) +
                           " turns it off: the launcher never uses it");
     }
-    const Located mainClass = effective(runtimeSection, L"Main Class");
-    const std::string entry = classEntryName(mainClass.value);
-    if (!entry.empty() && archive_->find(entry) == nullptr) {
-        add(mainClass, quoted(L"Main Class", mainClass.value) + " is not in " + input_.jarName + " (no entry \"" + entry + "\")");
-    }
-    checkClassVersions();
+    checkClassVersions(*archive_, input_.jarName, true);
 }
 
-void Checker::checkClassVersions() {
+// The jars and folders beside the exe that "Main Jar" and "Class Path" name,
+// those that exist here: their classes against "Minimum Version", and each
+// a place where the main class may be. The user's environment is unknown
+// here, so a reference stays as written: its entry names nothing that
+// exists, and is left out as every entry that does not exist yet is.
+void Checker::checkClassPath() {
+    const std::wstring mainJar = layered(runtimeSection, L"Main Jar");
+    const std::wstring classPath = layered(classPathSection, L"Class Path");
+    if (mainJar.empty() && classPath.empty()) return;
+    if (input_.folder.empty()) {
+        placesKnown_ = false;
+        return;
+    }
+    const std::wstring folder = launcherFolderText(input_.folder);
+    const EntryExpansion unexpanded = [](std::wstring&) {};
+    std::vector<ClassPathEntry> entries;
+    if (!mainJar.empty()) entries.push_back({isAbsolutePath(mainJar) ? mainJar : folder + L"\\" + mainJar, false});
+    for (ClassPathEntry& entry : classPathEntries(classPath, unexpanded, folder)) entries.push_back(std::move(entry));
+    const ClassPathFiles found = findClassPathFiles(entries, input_.folder);
+    placesKnown_ = placesKnown_ && found.complete;
+    for (const ClassPathFile& file : found.files) {
+        places_.push_back(file.name);
+        if (file.isFolder) {
+            mainFound_ = mainFound_ || (!mainEntry_.empty() && folderHolds(file.path, mainEntry_));
+            continue;
+        }
+        const std::optional<std::string> bytes = readFile(file.path);
+        const ByteView view(bytes ? std::string_view(*bytes) : std::string_view());
+        ZipProblem problem = ZipProblem::None;
+        const std::optional<ZipArchive> archive = bytes ? ZipArchive::open(view, problem) : std::nullopt;
+        // What this reader cannot read (Zip64) the runtime may.
+        if (!archive) {
+            placesKnown_ = false;
+            continue;
+        }
+        mainFound_ = mainFound_ || (!mainEntry_.empty() && archive->find(mainEntry_) != nullptr);
+        checkClassVersions(*archive, file.name, false);
+    }
+}
+
+// The main class must be in a place of the class path, when every place
+// there will be is known.
+void Checker::checkMainClassFound() {
+    if (mainEntry_.empty() || mainFound_ || !placesKnown_ || places_.empty()) return;
+    const Located mainClass = effective(runtimeSection, L"Main Class");
+    const std::string entry = "\"" + mainEntry_ + "\"";
+    if (places_.size() == 1 && places_.front() == input_.jarName && jarIsRun()) {
+        add(mainClass, quoted(L"Main Class", mainClass.value) + " is not in " + input_.jarName + " (no entry " + entry + ")");
+        return;
+    }
+    add(mainClass, quoted(L"Main Class", mainClass.value) + " is not on the class path: no " + entry + " in " +
+                       placeList(places_));
+}
+
+void Checker::checkClassVersions(const ZipArchive& archive, const std::string& jarName, bool ownJar) {
     int newest = 0;
     std::string newestEntry;
-    for (const ZipEntry& entry : archive_->entries()) {
+    for (const ZipEntry& entry : archive.entries()) {
         // A multi-release jar's newer classes are read only by newer
         // runtimes, and Java 8 never reads a module-info.class.
         if (!entry.name.ends_with(".class") || entry.name.starts_with("META-INF/") ||
@@ -294,7 +380,7 @@ void Checker::checkClassVersions() {
             continue;
         }
         ZipProblem problem = ZipProblem::None;
-        const std::optional<std::string> content = archive_->read(entry, problem);
+        const std::optional<std::string> content = archive.read(entry, problem);
         const std::optional<int> major = content ? classFileMajorVersion(*content) : std::nullopt;
         if (major && *major > newest) {
             newest = *major;
@@ -309,14 +395,19 @@ void Checker::checkClassVersions() {
     const std::string release = std::to_string(needed);
     // Runtimes up to Java 8 name themselves "1.8": a bound of "8" would keep them out.
     const std::string bound = needed <= 8 ? "1." + release : release;
-    const std::string what = newestEntry + " in " + input_.jarName + " needs Java " + release + " (class-file version " +
+    const std::string what = newestEntry + " in " + jarName + " needs Java " + release + " (class-file version " +
                              std::to_string(newest) + ")";
+    // The application's own jar is compiled by its build; a jar on the class
+    // path may be a library, taken as built.
+    const std::string older = std::to_string(admitted);
     if (minimumText.value.empty() || isSwitchOn(minimumVersionSwitch, minimumText.value)) {
         add(minimumText, what + " but no \"Minimum Version\" keeps older runtimes out: write \"Minimum Version=" + bound +
-                             "\" or compile with --release for the oldest runtime you admit");
+                             (ownJar ? "\" or compile with --release for the oldest runtime you admit"
+                                     : "\" or use a build of it for the oldest runtime you admit"));
     } else {
-        add(minimumText, what + " but " + quoted(L"Minimum Version", minimumText.value) +
-                             " admits older runtimes: compile with --release " + std::to_string(admitted) +
+        add(minimumText, what + " but " + quoted(L"Minimum Version", minimumText.value) + " admits older runtimes: " +
+                             (ownJar ? "compile with --release " + older
+                                     : "use a build of it for Java " + older + " (javac --release " + older + ")") +
                              " or raise \"Minimum Version\"");
     }
 }
@@ -331,7 +422,10 @@ std::vector<SettingsFinding> Checker::run() {
     }
     checkVersionRange();
     checkMainClass();
+    mainEntry_ = classEntryName(effective(runtimeSection, L"Main Class").value);
     checkJar();
+    checkClassPath();
+    checkMainClassFound();
     return std::move(findings_);
 }
 

@@ -31,6 +31,10 @@ struct SettingsCheckInput {
     // The jar appended to the exe ("" for none) and its name.
     std::string jar;
     std::string jarName;
+    // The folder the exe will run from, absolute (UTF-8): the jars and
+    // folders that "Main Jar" and "Class Path" name there are read too.
+    // Empty: they are not read.
+    std::string folder;
     // Findings are errors rather than warnings.
     bool strict = false;
 };

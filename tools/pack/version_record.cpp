@@ -96,6 +96,43 @@ std::array<std::uint16_t, 4> numbersAt(const VersionBlock& record, std::size_t a
             static_cast<std::uint16_t>(low >> 16), static_cast<std::uint16_t>(low & 0xFFFF)};
 }
 
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where what follows the leading numbers begins (the text's size when
+// nothing does), the numbers read into `numbers`; npos when the text does
+// not begin with one to four numbers of at most 65535.
+std::size_t qualifierStart(std::string_view text, std::array<std::uint16_t, 4>& numbers) {
+    numbers = {};
+    std::size_t at = 0;
+    for (std::size_t count = 0;; ++at) {
+        if (count == 4) return std::string_view::npos;
+        std::uint32_t value = 0;
+        const std::size_t start = at;
+        for (; at < text.size() && isDigit(text[at]); ++at) {
+            value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
+            if (value > 65535) return std::string_view::npos;
+        }
+        if (at == start) return std::string_view::npos;
+        numbers[count++] = static_cast<std::uint16_t>(value);
+        // A dot before a digit goes on with the numbers; any other begins
+        // the qualifier ("4.3.2.RELEASE").
+        if (at + 1 >= text.size() || text[at] != '.' || !isDigit(text[at + 1])) return at;
+    }
+}
+
+// Empty, or a qualifier as Maven, Gradle and semantic versions write one.
+bool isQualifier(std::string_view text) {
+    if (text.empty()) return true;
+    const auto isSign = [](char c) { return c == '-' || c == '+' || c == '_' || c == '~'; };
+    const bool begins = isLetter(text[0]) || isSign(text[0]) || (text[0] == '.' && text.size() > 1 && isLetter(text[1]));
+    if (!begins) return false;
+    for (const char c : text) {
+        if (!isLetter(c) && !isDigit(c) && !isSign(c) && c != '.') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Outcome<VersionBlock> readVersionRecord(std::string_view data) {
@@ -148,23 +185,12 @@ std::array<std::uint16_t, 4> fileVersionNumbers(const VersionBlock& record) { re
 std::array<std::uint16_t, 4> productVersionNumbers(const VersionBlock& record) { return numbersAt(record, 16); }
 
 bool parseVersionNumbers(std::string_view text, std::array<std::uint16_t, 4>& numbers) {
-    numbers = {};
-    std::size_t count = 0;
-    std::size_t at = 0;
-    for (;;) {
-        if (count == 4) return false;
-        std::uint32_t value = 0;
-        const std::size_t start = at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-            value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
-            if (value > 65535) return false;
-            ++at;
-        }
-        if (at == start) return false;
-        numbers[count++] = static_cast<std::uint16_t>(value);
-        if (at == text.size()) return true;
-        if (text[at++] != '.') return false;
-    }
+    return qualifierStart(text, numbers) == text.size();
+}
+
+bool parseQualifiedVersion(std::string_view text, std::array<std::uint16_t, 4>& numbers) {
+    const std::size_t at = qualifierStart(text, numbers);
+    return at != std::string_view::npos && isQualifier(text.substr(at));
 }
 
 }  // namespace zelt::pack

@@ -40,4 +40,11 @@ std::array<std::uint16_t, 4> productVersionNumbers(const VersionBlock& record);
 // when `text` is no such version.
 bool parseVersionNumbers(std::string_view text, std::array<std::uint16_t, 4>& numbers);
 
+// The same numbers at the start of a version as Java builds write it, with a
+// qualifier after them ("1.0.0-SNAPSHOT" -> {1, 0, 0, 0}, "2.1-beta3",
+// "4.3.2.RELEASE"): one that begins with a letter, "-", "+", "_", "~" or "."
+// and a letter, and holds letters, digits and those signs only. False when
+// `text` does not begin with such numbers or its qualifier is no such text.
+bool parseQualifiedVersion(std::string_view text, std::array<std::uint16_t, 4>& numbers);
+
 }  // namespace zelt::pack

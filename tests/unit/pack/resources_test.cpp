@@ -2,7 +2,9 @@
 
 #include "dialog_template.h"
 #include "icon_file.h"
+#include "pack.h"
 #include "pack_test_support.h"
+#include "pe_image.h"
 #include "resource_tree.h"
 #include "string_table.h"
 #include "version_record.h"
@@ -150,6 +152,82 @@ TEST(VersionRecord, NumbersOneToFourFilledWithZeros) {
         if (c.valid) {
             EXPECT_EQ(numbers, c.numbers) << c.text;
         }
+    }
+}
+
+// Maven and Gradle versions: the leading numbers make the binary version.
+TEST(VersionRecord, QualifiedVersionsGiveTheirLeadingNumbers) {
+    const struct {
+        const char* text;
+        bool valid;
+        std::array<std::uint16_t, 4> numbers;
+    } cases[] = {
+        {"1.0.0-SNAPSHOT", true, {1, 0, 0, 0}},
+        {"2.1-beta3", true, {2, 1, 0, 0}},
+        {"4.3.2.RELEASE", true, {4, 3, 2, 0}},
+        {"1.0.0+build.5", true, {1, 0, 0, 0}},
+        {"3.0.0.1-rc1", true, {3, 0, 0, 1}},
+        {"1.2.3beta", true, {1, 2, 3, 0}},
+        {"7_1", true, {7, 0, 0, 0}},
+        {"1.2.3.4", true, {1, 2, 3, 4}},
+        {"1.2.3.4.5-SNAPSHOT", false, {}},
+        {"65536-SNAPSHOT", false, {}},
+        {"1.2 beta", false, {}},
+        {"1.2-beta/3", false, {}},
+        {"1.2.", false, {}},
+        {"1..2", false, {}},
+        {"v1", false, {}},
+        {"SNAPSHOT", false, {}},
+        {"-1", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        std::array<std::uint16_t, 4> numbers{};
+        EXPECT_EQ(parseQualifiedVersion(c.text, numbers), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(numbers, c.numbers) << c.text;
+        }
+    }
+}
+
+// The version record of a packed image.
+VersionBlock versionRecordIn(const std::string& image) {
+    const auto layout = readPeLayout(image);
+    EXPECT_TRUE(layout.ok()) << layout.problem;
+    const PeSection* section = resourceSection(image, layout.value);
+    EXPECT_NE(section, nullptr);
+    const auto resources = readResourceSection(image.substr(section->rawPointer, section->virtualSize), section->virtualAddress);
+    EXPECT_TRUE(resources.ok()) << resources.problem;
+    for (const Resource& r : resources.value) {
+        if (r.type.id == rtVersion && r.name.id == versionId) return readVersionRecord(r.data).value;
+    }
+    return {};
+}
+
+// Explorer shows the fixed numbers as the file version and ProductVersion
+// as the product version: the qualifier lives there.
+TEST(VersionRecord, PackingKeepsTheWholeVersionAsTheProductVersion) {
+    const VersionBlock launcherRecord{u"VS_VERSION_INFO", 0, 52, std::string(52, '\0'), {}};
+    std::string rsrc = writeResourceSection({resourceOf(ResourceKey::number(rtVersion), ResourceKey::number(versionId), 0x409,
+                                                        writeVersionRecord(launcherRecord))},
+                                            0x2000);
+    rsrc.resize((rsrc.size() + 0x1FF) / 0x200 * 0x200, '\0');
+    const std::string launcher = test::testImage({{".text", 0x1000, std::string(0x200, '\xC3')}, {".rsrc", 0x2000, rsrc}});
+    const struct {
+        std::u16string productVersion;
+        std::u16string shown;
+    } cases[] = {{u"1.0.0-SNAPSHOT", u"1.0.0-SNAPSHOT"}, {u"", u"1.0.0.0"}};
+    for (const auto& c : cases) {
+        PackRequest request;
+        request.version = {1, 0, 0, 0};
+        request.productVersion = c.productVersion;
+        const auto packed = packLauncher(launcher, request);
+        ASSERT_TRUE(packed.ok()) << packed.problem;
+        const VersionBlock record = versionRecordIn(packed.value);
+        const std::vector<std::pair<std::u16string, std::u16string>> expected = {{u"FileVersion", u"1.0.0.0"},
+                                                                                 {u"ProductVersion", c.shown}};
+        EXPECT_EQ(versionStrings(record), expected);
+        EXPECT_EQ(productVersionNumbers(record), (std::array<std::uint16_t, 4>{1, 0, 0, 0}));
     }
 }
 

@@ -3,9 +3,15 @@
 // it must give, or none.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "class_path_files.h"
+#include "host_path.h"
 #include "jar_file.h"
 #include "settings_check.h"
 
@@ -187,6 +193,119 @@ TEST(SettingsCheck, BuiltInSettingsAreReadAsTheLauncherReadsThem) {
     EXPECT_EQ(findings[0].text,
               "this line ends without CR LF: the launcher ends built-in settings lines only at CR LF, so it reads this "
               "line and the next as one (save the file with CR LF line ends)");
+}
+
+// A folder of its own under the temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> count{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("zelt-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(count++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path file = path_ / pathOf(name);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string jarOfClass(const std::string& entry, int major) { return jarWith({JarEntry{entry, classFile(major)}}); }
+
+struct ClassPathCase {
+    const char* name;
+    std::string ini;
+    std::map<std::string, std::string> files;  // beside the exe, by name
+    std::string jar;                           // appended to the exe, "" for none
+    std::size_t line;
+    std::string text;  // "" when the settings must pass, strict or not
+};
+
+std::vector<ClassPathCase> classPathCases() {
+    const std::string libraries = "[Class Path]\r\nClass Path=app.jar;lib\\*.jar\r\n";
+    const std::string app = jarOfClass("com/example/Main.class", 52);
+    const std::string other = jarOfClass("com/example/Other.class", 52);
+    const std::string java8 = jarOfClass("com/lib/Util.class", 52);
+    const std::string java17 = jarOfClass("com/lib/Util.class", 61);
+    const std::string newer =
+        "com/lib/Util.class in lib\\new.jar needs Java 17 (class-file version 61) but \"Minimum Version=1.8\" admits "
+        "older runtimes: use a build of it for Java 8 (javac --release 8) or raise \"Minimum Version\"";
+    return {
+        {"jars that suit the minimum", sound + libraries, {{"app.jar", app}, {"lib/dep.jar", java8}}, "", 0, ""},
+        {"a library for Java 17 under Minimum Version=1.8", sound + libraries,
+         {{"app.jar", app}, {"lib/dep.jar", java8}, {"lib/new.jar", java17}}, "", 3, newer},
+        {"a wildcard matches in any case, as Windows matches it", sound + "[Class Path]\r\nClass Path=lib\\*.JAR\r\n",
+         {{"lib/new.jar", java17}}, app, 3, newer},
+        {"a + section alone names the class path", sound + "[Class Path+]\r\nClass Path=lib\\*.jar\r\n",
+         {{"lib/new.jar", java17}}, app, 3, newer},
+        {"a main class in no jar of the class path", sound + libraries, {{"app.jar", other}, {"lib/dep.jar", java8}}, "", 2,
+         "\"Main Class=com.example.Main\" is not on the class path: no \"com/example/Main.class\" in app.jar, lib\\dep.jar"},
+        {"the main class beside the embedded jar", sound + "[Class Path]\r\nClass Path=lib\\*.jar\r\n",
+         {{"lib/app.jar", app}}, other, 0, ""},
+        {"the main class in a main jar", sound + "Main Jar=main.jar\r\n" + libraries,
+         {{"main.jar", app}, {"app.jar", other}, {"lib/dep.jar", java8}}, "", 0, ""},
+        {"the main class in a folder of classes", sound + "[Class Path]\r\nClass Path=classes;lib\\*.jar\r\n",
+         {{"classes/com/example/Main.class", classFile(52)}, {"lib/dep.jar", java8}}, "", 0, ""},
+        // Built later, or on the user's machine: nothing to say about them.
+        {"entries that do not exist yet", sound + libraries, {}, "", 0, ""},
+        {"a jar that does not exist yet may hold the main class", sound + libraries, {{"app.jar", other}}, "", 0, ""},
+        {"a reference names the user's folders", sound + "[Class Path]\r\nClass Path=%APPDATA%\\My App\\*.jar;app.jar\r\n",
+         {{"app.jar", other}}, "", 0, ""},
+        {"a file that is no jar may be one the runtime reads", sound + libraries,
+         {{"app.jar", other}, {"lib/big.jar", "not a zip this reader knows"}}, "", 0, ""},
+    };
+}
+
+// The jars and folders that "Class Path" names beside the exe, those that
+// exist when it is built: their classes against "Minimum Version", and the
+// main class in one of them.
+TEST(SettingsCheck, ReadsTheJarsTheClassPathNames) {
+    for (const ClassPathCase& c : classPathCases()) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        for (const auto& [name, bytes] : c.files) folder.write(name, bytes);
+        SettingsCheckInput input;
+        input.file = SettingsLayer{"app.ini", c.ini};
+        input.jar = c.jar;
+        input.jarName = "app.exe";
+        input.folder = utf8Of(folder.path());
+        for (const bool strict : {false, true}) {
+            input.strict = strict;
+            const auto findings = checkSettings(input);
+            if (c.text.empty()) {
+                EXPECT_TRUE(findings.empty()) << describe(findings);
+                continue;
+            }
+            ASSERT_EQ(findings.size(), 1u) << describe(findings);
+            EXPECT_EQ(findings[0].line, c.line);
+            EXPECT_EQ(findings[0].text, c.text);
+            EXPECT_EQ(findings[0].isError, strict);
+        }
+    }
+}
+
+TEST(ClassPathFiles, PatternsMatchAsADirectorySearchMatchesThem) {
+    const struct {
+        const wchar_t* name;
+        const wchar_t* pattern;
+        bool matches;
+    } cases[] = {
+        {L"dep.jar", L"*.jar", true},     {L"DEP.JAR", L"dep.jar", true},  {L"dep.jar", L"d?p.*", true},
+        {L"dep.jar.bak", L"*.jar", false}, {L"dep.jar", L"*", true},       {L"a.b.jar", L"*.*.jar", true},
+        {L"dep.jar", L"dep", false},       {L"dep", L"dep?", false},       {L".", L"*", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(matchesSearchPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
 }  // namespace
