@@ -79,6 +79,9 @@ std::vector<Trap> traps() {
         {"classes newer than the minimum", sound + embedded, jarOf(55), 3,
          "com/example/Main.class in app.jar needs Java 11 (class-file version 55) but \"Minimum Version=1.8\" admits "
          "older runtimes: compile with --release 8 or raise \"Minimum Version\""},
+        {"classes newer than the minimum in a jar padded after its end", sound + embedded, jarOf(55) + "padding", 3,
+         "com/example/Main.class in app.jar needs Java 11 (class-file version 55) but \"Minimum Version=1.8\" admits "
+         "older runtimes: compile with --release 8 or raise \"Minimum Version\""},
         {"a modular jar for Java 8 and later", sound + embedded,
          jarWith({JarEntry{"module-info.class", classFile(53)}, JarEntry{"com/example/Main.class", classFile(52)},
                   JarEntry{"META-INF/versions/11/com/example/Main.class", classFile(55)}}),
