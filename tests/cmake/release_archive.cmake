@@ -53,6 +53,24 @@ foreach(launcher IN ITEMS zelt.exe zelt64.exe zeltc.exe zelt64c.exe)
     endif()
 endforeach()
 
+# Packing checks the settings with the download address the exe gets: the
+# launcher's own page offers Java 8 alone, too old for this minimum.
+file(WRITE ${WORK_DIR}/eleven.ini "[Java Runtime Environment]\nMain Class=app.Main\nMinimum Version=11\nMaximum Version=any\n")
+foreach(address IN ITEMS "" https://adoptium.net/)
+    set(options --check-settings ${WORK_DIR}/eleven.ini --strict)
+    if(address)
+        list(APPEND options --download-url ${address})
+    endif()
+    execute_process(COMMAND ${pack} ${root}/bin/zelt64.exe ${WORK_DIR}/eleven.exe ${options}
+        RESULT_VARIABLE result ERROR_VARIABLE error)
+    string(FIND "${error}" "eleven.ini:3: error: \"Minimum Version=11\" asks for Java 11" warned)
+    if(address AND (NOT result EQUAL 0 OR NOT error STREQUAL ""))
+        message(FATAL_ERROR "packed with the download address ${address}, Java 11 settings do not pass: ${error}")
+    elseif(NOT address AND (result EQUAL 0 OR warned EQUAL -1))
+        message(FATAL_ERROR "packed with the launcher's download page, Java 11 settings pass: ${error}")
+    endif()
+endforeach()
+
 # No toolchain file and no compiler: the build can only pack.
 set(build ${WORK_DIR}/hello)
 string(TIMESTAMP started "%s")

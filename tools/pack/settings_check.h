@@ -31,10 +31,16 @@ struct SettingsCheckInput {
     // The jar appended to the exe ("" for none) and its name.
     std::string jar;
     std::string jarName;
+    // The link of the runtime-not-found dialog that packing sets; "" when
+    // the launcher keeps its own (launcherDownloadUrl).
+    std::string downloadUrl;
     // Findings are errors rather than warnings.
     bool strict = false;
 };
 
 std::vector<SettingsFinding> checkSettings(const SettingsCheckInput& input);
+
+// The link that the launchers of this build carry.
+std::string_view launcherDownloadUrl();
 
 }  // namespace zelt::pack
