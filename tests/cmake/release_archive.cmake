@@ -37,6 +37,12 @@ foreach(file IN ITEMS VERSION bin/zelt.exe bin/zelt64.exe bin/zeltc.exe bin/zelt
     endif()
 endforeach()
 
+# Its front page is a user's: nothing it tells to run needs Zelt's source.
+file(READ ${root}/README.md front_page)
+if(front_page MATCHES "scripts/[a-z]+" OR NOT front_page MATCHES "SHA256SUMS")
+    message(FATAL_ERROR "the archive's README.md is not the user's (it names ${CMAKE_MATCH_0})")
+endif()
+
 # Packed with the values it has, each launcher comes out byte for byte as the
 # linker wrote it: zelt-pack's resource section is the resource compiler's.
 set(pack ${root}/tools/linux-x86_64/zelt-pack)
