@@ -322,7 +322,7 @@ function(_zelt_application_settings_check name out)
     if(arg_STRICT)
         list(APPEND options --strict)
     endif()
-    foreach(option IN ITEMS BUILTIN_SETTINGS:--builtin-settings JAR:--jar)
+    foreach(option IN ITEMS BUILTIN_SETTINGS:--builtin-settings JAR:--jar DOWNLOAD_URL:--download-url)
         string(REPLACE ":" ";" option "${option}")
         list(GET option 0 argument)
         list(GET option 1 flag)
@@ -332,6 +332,10 @@ function(_zelt_application_settings_check name out)
     endforeach()
     # The class path's jars are read where the exe runs, FILES copied there.
     list(APPEND options --app-folder ${arg_OUTPUT_DIRECTORY})
+    # Without DOWNLOAD_URL the exe links where this build's launchers do.
+    if(NOT DEFINED arg_DOWNLOAD_URL AND ZELT_JAVA_DOWNLOAD_URL)
+        list(APPEND options --download-url ${ZELT_JAVA_DOWNLOAD_URL})
+    endif()
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.settings-checked)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${arg_OUTPUT_DIRECTORY}

@@ -4,12 +4,15 @@
 # Java reads a zip from its end: the end record, the central directory right
 # before it, and the offsets recorded in them counted from the archive's
 # first byte, which it finds as (where the central directory is) - (the
-# offset recorded for it). A jar can be appended whole, then, as long as it
-#   - ends with its end record (no archive comment, nothing after it),
+# offset recorded for it). A jar can be appended, then, as long as it
+#   - has an end record without an archive comment (bytes padded after it,
+#     which Java skips, are left out),
 #   - has its central directory right before that record,
 #   - counts its offsets from its own first byte, which is a local header
 #     (so it is not already a self-extracting file or a Zip64 archive).
-# zelt_check_appendable_jar checks exactly this.
+# zelt_check_appendable_jar checks this early where the record ends the jar;
+# a jar with bytes after its record is left to zelt-exejar, which finds the
+# record as Java does.
 #
 # Appended (by zelt-exejar, tools/exejar), the jar's offsets are moved on by
 # the executable's length, so that they count from the file's first byte as
@@ -48,7 +51,6 @@ function(zelt_check_appendable_jar jar error_var)
         return()
     endif()
     if(NOT end_record MATCHES "^504b0506")
-        set(${error_var} "${jar} does not end with a zip end record (it has a comment or data after it)" PARENT_SCOPE)
         return()
     endif()
     zelt_jar_number("${end_record}" 12 4 directory_size)

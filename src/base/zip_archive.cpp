@@ -2,9 +2,8 @@
 
 #include <zlib.h>
 
-#include <algorithm>
-
 #include "base/little_endian.h"
+#include "base/zip_end_record.h"
 #include "base/zip_format.h"
 
 namespace zelt {
@@ -19,43 +18,12 @@ constexpr std::uint16_t deflated = 8;
 // claims more was not made by a deflater.
 constexpr std::uint64_t deflateRatio = 1032;
 
-
-struct EndRecord {
-    std::uint64_t at = 0;
-    std::uint16_t entries = 0;
-    std::uint32_t directorySize = 0;
-    std::uint32_t directoryOffset = 0;
-    bool oneDisk = true;
-};
-
-// The last end record whose comment ends exactly at the file's end: a
-// signature appended to an executable is covered by that comment.
-std::optional<EndRecord> findEndRecord(const ByteSource& source, ZipProblem& problem) {
-    const std::uint64_t size = source.size();
-    if (size < endRecordSize) {
-        problem = ZipProblem::NotAZip;
-        return std::nullopt;
-    }
-    const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(size, endRecordSize + longestComment));
-    const std::uint64_t tailAt = size - tailSize;
-    std::string tail;
-    if (!source.readInto(tailAt, tailSize, tail)) {
-        problem = ZipProblem::Unreadable;
-        return std::nullopt;
-    }
-    for (std::size_t at = tailSize - endRecordSize + 1; at-- > 0;) {
-        if (readLittle(tail, at, 4) != endSignature || at + endRecordSize + readLittle(tail, at + 20, 2) != tailSize) continue;
-        EndRecord end;
-        end.at = tailAt + at;
-        end.oneDisk = readLittle(tail, at + 4, 2) == 0 && readLittle(tail, at + 6, 2) == 0 &&
-                      readLittle(tail, at + 8, 2) == readLittle(tail, at + 10, 2);
-        end.entries = static_cast<std::uint16_t>(readLittle(tail, at + 10, 2));
-        end.directorySize = readLittle(tail, at + 12, 4);
-        end.directoryOffset = readLittle(tail, at + 16, 4);
-        return end;
-    }
-    problem = ZipProblem::NotAZip;
-    return std::nullopt;
+// The end record Java reads, or nothing with `problem` set.
+std::optional<EndRecord> endRecordOf(const ByteSource& source, ZipProblem& problem) {
+    bool unreadable = false;
+    std::optional<EndRecord> end = findEndRecord(source, unreadable);
+    if (!end) problem = unreadable ? ZipProblem::Unreadable : ZipProblem::NotAZip;
+    return end;
 }
 
 bool inflateInto(std::string_view packed, std::string& content, std::uint32_t size) {
@@ -78,7 +46,7 @@ bool inflateInto(std::string_view packed, std::string& content, std::uint32_t si
 
 std::optional<ZipArchive> ZipArchive::open(const ByteSource& source, ZipProblem& problem, ZipLimits limits) {
     problem = ZipProblem::None;
-    const std::optional<EndRecord> end = findEndRecord(source, problem);
+    const std::optional<EndRecord> end = endRecordOf(source, problem);
     if (!end) return std::nullopt;
     if (!end->oneDisk) {
         problem = ZipProblem::SeveralDisks;

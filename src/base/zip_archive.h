@@ -3,9 +3,10 @@
 // record back to its central directory, with the local offsets counted from
 // where that directory shows the archive to begin. So an archive appended to
 // an executable is read whether its offsets count from its own first byte
-// or from the file's, and whether or not a signature follows it inside the
-// end record's comment. Every size and count is bounded: hostile bytes give
-// a problem, never a crash or an allocation they choose.
+// or from the file's, whether or not a signature follows it inside the end
+// record's comment, and with bytes padded after it (zip_end_record.h). Every
+// size and count is bounded: hostile bytes give a problem, never a crash or
+// an allocation they choose.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ namespace zelt {
 // Why an archive or an entry cannot be read.
 enum class ZipProblem {
     None,
-    NotAZip,        // no end record ends the file
+    NotAZip,        // no end record that Java would read
     Unreadable,     // the bytes could not be read
     Corrupt,        // the records contradict each other or the file
     Zip64,          // it needs Zip64, which is not read

@@ -47,6 +47,12 @@ function(expect_listed exe listing)
     endforeach()
 endfunction()
 
+# Its front page is a user's: nothing it tells to run needs Zelt's source.
+file(READ ${root}/README.md front_page)
+if(front_page MATCHES "scripts/[a-z]+" OR NOT front_page MATCHES "SHA256SUMS")
+    message(FATAL_ERROR "the archive's README.md is not the user's (it names ${CMAKE_MATCH_0})")
+endif()
+
 # Packed with the values it has, each launcher comes out byte for byte as the
 # linker wrote it: zelt-pack's resource section is the resource compiler's.
 set(pack ${root}/tools/linux-x86_64/zelt-pack)
@@ -60,6 +66,24 @@ foreach(launcher IN ITEMS zelt.exe zelt64.exe zeltc.exe zelt64c.exe)
         RESULT_VARIABLE different)
     if(different)
         message(FATAL_ERROR "${launcher} repacked with its own resources differs from the linker's")
+    endif()
+endforeach()
+
+# Packing checks the settings with the download address the exe gets: the
+# launcher's own page offers Java 8 alone, too old for this minimum.
+file(WRITE ${WORK_DIR}/eleven.ini "[Java Runtime Environment]\nMain Class=app.Main\nMinimum Version=11\nMaximum Version=any\n")
+foreach(address IN ITEMS "" https://adoptium.net/)
+    set(options --check-settings ${WORK_DIR}/eleven.ini --strict)
+    if(address)
+        list(APPEND options --download-url ${address})
+    endif()
+    execute_process(COMMAND ${pack} ${root}/bin/zelt64.exe ${WORK_DIR}/eleven.exe ${options}
+        RESULT_VARIABLE result ERROR_VARIABLE error)
+    string(FIND "${error}" "eleven.ini:3: error: \"Minimum Version=11\" asks for Java 11" warned)
+    if(address AND (NOT result EQUAL 0 OR NOT error STREQUAL ""))
+        message(FATAL_ERROR "packed with the download address ${address}, Java 11 settings do not pass: ${error}")
+    elseif(NOT address AND (result EQUAL 0 OR warned EQUAL -1))
+        message(FATAL_ERROR "packed with the launcher's download page, Java 11 settings pass: ${error}")
     endif()
 endforeach()
 

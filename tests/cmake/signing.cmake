@@ -35,8 +35,15 @@ execute_process(COMMAND ${JAR} cf ${work}/greeting.jar -C ${work}/jar/classes . 
 if(NOT javac_result EQUAL 0 OR NOT jar_result EQUAL 0)
     message(FATAL_ERROR "cannot make the test jar")
 endif()
-file(COPY_FILE ${work}/greeting.jar ${work}/trailing.jar)
-file(APPEND ${work}/trailing.jar "bytes after the end record")
+# Padded after its end record, as some build tools and signing services
+# leave a jar; and with an archive comment, where the signature must go.
+file(COPY_FILE ${work}/greeting.jar ${work}/padded.jar)
+file(APPEND ${work}/padded.jar "bytes after the end record")
+execute_process(COMMAND sh -c "head -c -2 greeting.jar >commented.jar && printf '\\003\\000abc' >>commented.jar"
+    WORKING_DIRECTORY ${work} RESULT_VARIABLE comment_result)
+if(NOT comment_result EQUAL 0)
+    message(FATAL_ERROR "cannot make the commented test jar")
+endif()
 
 # An outside signer: osslsigncode with a description whose length follows
 # PATTERN, one number a call, so that the signature's size changes.
@@ -77,6 +84,7 @@ set(good_cases
     "an encrypted key, its password in a file, with a jar|greeting.jar|--certificate ${pki}/publisher.crt --key ${pki}/publisher-locked.key --password-file ${pki}/password.txt"
     "a PKCS #12 file, its password in the environment, without a jar||--pkcs12 ${pki}/publisher.p12 --password-env ZELT_TEST_SIGNING_PASSWORD"
     "an ECDSA key, with a jar|greeting.jar|--certificate ${pki}/ecdsa.crt --key ${pki}/ecdsa.key"
+    "a jar padded after its end record|padded.jar|--certificate ${pki}/publisher.crt --key ${pki}/publisher.key"
     "an outside signer whose signature changes size, with a jar|greeting.jar|--signer ${work}/signer.sh")
 set(ENV{SIGNER_CALLS} ${work}/signer-calls)
 set(ENV{SIGNER_PATTERN} "1 17 1 17 17")
@@ -116,7 +124,7 @@ set(bad_cases
     "a key that does not match the certificate|${LAUNCHER}|greeting.jar|consistency of a private key|--certificate ${pki}/publisher.crt --key ${pki}/other.key"
     "a missing key|${LAUNCHER}||KEY names no file: ${pki}/missing.key|--certificate ${pki}/publisher.crt --key ${pki}/missing.key"
     "a missing exe|${work}/missing.exe||${work}/missing.exe: no such file|--certificate ${pki}/publisher.crt --key ${pki}/publisher.key"
-    "a jar with bytes after its end record|${LAUNCHER}|trailing.jar|it does not end with a zip end record|--certificate ${pki}/publisher.crt --key ${pki}/publisher.key"
+    "a jar with an archive comment|${LAUNCHER}|commented.jar|it has a zip archive comment|--certificate ${pki}/publisher.crt --key ${pki}/publisher.key"
     "a jar appended to a signed exe|${signed_already}|greeting.jar|the executable is signed already|--certificate ${pki}/publisher.crt --key ${pki}/publisher.key"
     "an outside signer that fails|${LAUNCHER}||the signer /bin/false wrote no signed file (exit code 1)|--signer /bin/false"
     "an outside signer whose signature never settles|${LAUNCHER}|greeting.jar|the size of its signature kept changing|--signer ${work}/signer.sh")

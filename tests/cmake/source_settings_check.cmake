@@ -1,6 +1,6 @@
 # An application built from Zelt's source gets the settings check that
-# packing from the release archive makes: its built-in settings, its INI and
-# its jar reach zelt-pack --check; warnings leave the build going, with STRICT
+# packing from the release archive makes: its built-in settings, its INI, its
+# jar and its download address reach zelt-pack --check; warnings leave the build going, with STRICT
 # they fail it before any exe is written. Only the checks are built (the
 # launcher is not compiled), with the zelt-pack that the example's source
 # build made for the build machine.
@@ -14,6 +14,7 @@ file(MAKE_DIRECTORY ${work}/project/app)
 set(project ${work}/project)
 file(WRITE ${project}/sound.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n")
 file(WRITE ${project}/typo.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n[Application]\nSingle Instance=true\n")
+file(WRITE ${project}/eleven.ini "[Java Runtime Environment]\nMain Class=app.Main\nMinimum Version=11\nMaximum Version=any\n")
 file(WRITE ${project}/builtin.ini "[Java Runtime Environment]\r\nMain Class=app.Missing\r\nMaximum Version=any\r\n")
 file(WRITE ${project}/lf.ini "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n")
 file(WRITE ${project}/app/Main.class "not read")
@@ -29,6 +30,8 @@ set(cases
     "Sound|INI sound.ini STRICT|1|"
     "Warned|INI typo.ini|1|typo.ini:5: warning: \"Single Instance=true\" never turns it on"
     "Failed|INI typo.ini STRICT|0|typo.ini:5: error: \"Single Instance=true\" never turns it on"
+    "ElevenOnTheDefaultPage|INI eleven.ini STRICT|0|eleven.ini:3: error: \"Minimum Version=11\" asks for Java 11"
+    "ElevenWithItsPage|INI eleven.ini DOWNLOAD_URL https://adoptium.net/ STRICT|1|"
     "FromBuiltInAndJar|BUILTIN_SETTINGS builtin.ini JAR app.jar STRICT|0|builtin.ini:2: error: \"Main Class=app.Missing\" is not in "
     "JarRunWithoutASetting|INI sound.ini JAR app.jar STRICT|1|"
     "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini|1|lf.ini:1: warning: this line ends without CR LF"

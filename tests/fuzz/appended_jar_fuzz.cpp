@@ -1,7 +1,8 @@
 // The jar a build appends, from whatever bytes a project hands it: a jar
-// that can be appended reads, once appended and moved on by the
-// executable's length, with every offset counted from the file's first
+// that can be appended, padded or not, reads, once appended and moved on by
+// the executable's length, with every offset counted from the file's first
 // byte, and still does once a signature's bytes follow its reserved comment.
+#include <optional>
 #include <string>
 
 #include "executable_jar.h"
@@ -9,6 +10,21 @@
 #include "zip_layout.h"
 
 using namespace zelt::exejar;
+
+namespace {
+
+// Zeros padded after a jar that its end record ends, with entries and no
+// other record's signature inside that record, leave the record the one
+// Java takes: the jar appends as it did.
+void checkPadded(const std::string& bytes, const EndRecord& end, const std::string& relocated, std::size_t exeSize,
+                 std::size_t padding) {
+    const std::string signature("PK\x05\x06", 4);
+    if (end.end() != bytes.size() || end.entries == 0 || bytes.find(signature, end.at + 1) != std::string::npos) return;
+    const auto padded = relocatedJar(bytes + std::string(padding, '\0'), exeSize);
+    zelt::fuzz::check(padded.ok() && padded.value == relocated, "a padded jar appends as it does without padding");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -20,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto relocated = relocatedJar(bytes, exeSize);
     zelt::fuzz::check(relocated.ok() == appendableJarProblem(bytes).empty(), "relocation takes what can be appended");
     if (!relocated.ok()) return 0;
-    zelt::fuzz::check(relocated.value.size() == bytes.size(), "relocation keeps the jar's length");
+    const std::optional<EndRecord> end = endRecordOf(bytes);
+    zelt::fuzz::check(end && relocated.value.size() == end->end(), "relocation keeps the jar up to its end record");
+    checkPadded(bytes, *end, relocated.value, exeSize, size > 2 ? 1 + data[2] : 1);
 
     std::string file = std::string(exeSize, 'x') + relocated.value;
     const auto appended = archiveEndingFile(file);

@@ -154,12 +154,41 @@ TEST_F(JavaProgramsTest, AMainJarStartsAsJavaDashJarStartsIt) {
     EXPECT_EQ(named.report.options().at(0).text.rfind("-Djava.class.path=" + jar + ";", 0), 0u);
 }
 
+// Bytes padded after a jar's end record (some build tools and signing
+// services add them) keep it a jar that Java reads: as the main jar and on
+// the class path.
+TEST_F(JavaProgramsTest, AJarPaddedAfterItsEndRecordStartsAsUnderJava) {
+    const std::string padding(700, '\0');
+    app.folder().writeFile(L"main.jar", jarWithManifest({"Main-Class: com.example.App"}, {"com/example/App"}) + padding);
+    app.folder().writeFile(L"lib.jar", jarWithEntries({"com/example/Lib.class"}) + "padding");
+    playGeneration(17);
+    const struct {
+        const char* settings;
+        const wchar_t* jar;
+        const char* mainClass;
+    } cases[] = {
+        {"Main Jar=main.jar\r\n", L"main.jar", "com/example/App"},
+        {"Main Class=com.example.Lib\r\n[Class Path]\r\nClass Path=lib.jar\r\n", L"lib.jar", "com/example/Lib"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        app.folder().writeIni(std::string("[Java Runtime Environment]\r\nJRE Path=rt\r\n") + c.settings);
+        const JavaRun run = app.run();
+        ASSERT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.report.bytes("archive.class"), c.mainClass);
+        EXPECT_EQ(run.report.bytes("archive.path"), toUtf8(app.folder().path(c.jar)));
+    }
+}
+
 TEST_F(JavaProgramsTest, TheExecutableItselfIsTheMainJarInEveryLayout) {
     const std::string exe = *app.folder().readFile(L"MyApp.exe");
     const std::vector<JarEntry> entries{{"META-INF/MANIFEST.MF", "Main-Class: zelt.test.ReportInt\r\n", true}};
     const std::string layouts[] = {
         exe + jarWith(entries),                                              // offsets from the jar's start
         exe + jarWith(entries, static_cast<std::uint32_t>(exe.size())),      // from the file's first byte
+        // Padded, as Java reads it: where the offsets count from the jar's
+        // start, a local header stands there.
+        exe + jarWith(entries) + std::string(64, '\0'),
     };
     playGeneration(17);
     for (const std::string& layout : layouts) {

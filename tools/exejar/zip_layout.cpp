@@ -39,35 +39,45 @@ std::string localEntriesProblem(std::string_view file, const std::vector<Directo
     return {};
 }
 
+// The end record of `jar` when it can be appended, else why not.
+Outcome<EndRecord> appendableEnd(std::string_view jar) {
+    using Result = Outcome<EndRecord>;
+    if (jar.size() < endRecordSize) return Result::failure("it is not a zip archive");
+    if (readLittle(jar, 0, 4) != localSignature) {
+        return Result::failure("it does not begin with a zip entry (something is in front of it)");
+    }
+    const std::optional<EndRecord> end = endRecordOf(jar);
+    if (!end) return Result::failure("it is not a zip archive: Java finds no zip end record in it");
+    if (end->commentLength != 0) {
+        return Result::failure("it has a zip archive comment (where signing puts the signature)");
+    }
+    if (static_cast<std::uint64_t>(end->directoryOffset) + end->directorySize != end->at) {
+        return Result::failure("its central directory does not lie right before its end record at the offset it "
+                               "records (a Zip64 or otherwise unusual archive)");
+    }
+    const auto entries = directoryEntries(jar, *end);
+    if (!entries.ok()) return Result::failure(entries.problem);
+    if (std::string problem = localEntriesProblem(jar, entries.value, 0, end->directoryOffset); !problem.empty()) {
+        return Result::failure(problem);
+    }
+    return Result{*end, {}};
+}
+
 }  // namespace
 
 std::optional<EndRecord> endRecordAt(std::string_view file, std::size_t at) {
     if (!fits(file, at, endRecordSize) || readLittle(file, at, 4) != endSignature) return std::nullopt;
-    EndRecord end;
-    end.at = at;
-    end.entries = static_cast<std::uint16_t>(readLittle(file, at + 10, 2));
-    end.directorySize = readLittle(file, at + 12, 4);
-    end.directoryOffset = readLittle(file, at + 16, 4);
-    end.commentLength = static_cast<std::uint16_t>(readLittle(file, at + 20, 2));
-    return end;
+    return endRecordIn(file, at, at);
 }
 
-std::optional<EndRecord> endRecordEndingFile(std::string_view file) {
-    if (file.size() < endRecordSize) return std::nullopt;
-    const std::size_t last = file.size() - endRecordSize;
-    const std::size_t first = last > longestComment ? last - longestComment : 0;
-    for (std::size_t at = last + 1; at-- > first;) {
-        const std::optional<EndRecord> end = endRecordAt(file, at);
-        if (end && at + endRecordSize + end->commentLength == file.size()) return end;
-    }
-    return std::nullopt;
+std::optional<EndRecord> endRecordOf(std::string_view file) {
+    bool unreadable = false;
+    return findEndRecord(ByteView(file), unreadable);
 }
 
 Outcome<std::vector<DirectoryEntry>> directoryEntries(std::string_view file, const EndRecord& end) {
     using Result = Outcome<std::vector<DirectoryEntry>>;
-    const bool oneDisk = readLittle(file, end.at + 4, 2) == 0 && readLittle(file, end.at + 6, 2) == 0 &&
-                         readLittle(file, end.at + 8, 2) == end.entries;
-    if (!oneDisk) return Result::failure("it is an archive of several parts");
+    if (!end.oneDisk) return Result::failure("it is an archive of several parts");
     if (end.entries == 0xFFFF || end.directorySize == zip64Marker || end.directoryOffset == zip64Marker) {
         return Result::failure("it is a Zip64 archive");
     }
@@ -99,33 +109,20 @@ Outcome<std::vector<DirectoryEntry>> directoryEntries(std::string_view file, con
     return result;
 }
 
-std::string appendableJarProblem(std::string_view jar) {
-    if (jar.size() < endRecordSize) return "it is not a zip archive";
-    if (readLittle(jar, 0, 4) != localSignature) {
-        return "it does not begin with a zip entry (something is in front of it)";
-    }
-    const std::optional<EndRecord> end = endRecordAt(jar, jar.size() - endRecordSize);
-    if (!end || end->commentLength != 0) {
-        return "it does not end with a zip end record (it has a comment or data after it)";
-    }
-    if (static_cast<std::uint64_t>(end->directoryOffset) + end->directorySize != end->at) {
-        return "its central directory does not lie right before its end record at the offset it records "
-               "(a Zip64 or otherwise unusual archive)";
-    }
-    const auto entries = directoryEntries(jar, *end);
-    if (!entries.ok()) return entries.problem;
-    return localEntriesProblem(jar, entries.value, 0, end->directoryOffset);
-}
+std::string appendableJarProblem(std::string_view jar) { return appendableEnd(jar).problem; }
 
 Outcome<std::string> relocatedJar(std::string_view jar, std::uint64_t shift) {
     using Result = Outcome<std::string>;
-    if (std::string problem = appendableJarProblem(jar); !problem.empty()) return Result::failure(problem);
-    const EndRecord end = *endRecordAt(jar, jar.size() - endRecordSize);
+    const auto appendable = appendableEnd(jar);
+    if (!appendable.ok()) return Result::failure(appendable.problem);
+    const EndRecord& end = appendable.value;
     // The central directory lies furthest in; a Zip64 marker is no offset.
     if (shift + end.directoryOffset >= zip64Marker) {
         return Result::failure("the executable and the jar together are too large for a zip archive without Zip64");
     }
-    Result result{std::string(jar), {}};
+    // Padding after the end record goes: the record must end the file for
+    // the comment that signing reserves to cover the signature.
+    Result result{std::string(jar.substr(0, end.end())), {}};
     for (const DirectoryEntry& entry : directoryEntries(jar, end).value) {
         writeLittle(result.value, entry.at + 42, static_cast<std::uint32_t>(entry.localOffset + shift), 4);
     }
@@ -147,8 +144,12 @@ std::string reserveComment(std::string& file, std::uint64_t count) {
 
 Outcome<EndRecord> archiveEndingFile(std::string_view file) {
     using Result = Outcome<EndRecord>;
-    const std::optional<EndRecord> end = endRecordEndingFile(file);
+    const std::optional<EndRecord> end = endRecordOf(file);
     if (!end) return Result::failure("no zip end record ends the file with its comment");
+    if (end->end() != file.size()) {
+        return Result::failure("the comment of its zip end record does not cover the last " +
+                               std::to_string(file.size() - end->end()) + " bytes of the file");
+    }
     const auto entries = directoryEntries(file, *end);
     if (!entries.ok()) return Result::failure(entries.problem);
     const std::size_t directoryAt = end->at - end->directorySize;

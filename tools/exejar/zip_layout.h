@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/zip_end_record.h"
 #include "base/zip_format.h"
 #include "outcome.h"
 
@@ -17,13 +18,7 @@ namespace zelt::exejar {
 using zip::endRecordSize;
 using zip::longestComment;
 
-struct EndRecord {
-    std::size_t at = 0;  // where the record begins in the file
-    std::uint16_t entries = 0;
-    std::uint32_t directorySize = 0;
-    std::uint32_t directoryOffset = 0;
-    std::uint16_t commentLength = 0;
-};
+using zip::EndRecord;
 
 struct DirectoryEntry {
     std::size_t at = 0;  // where the entry's central directory header begins
@@ -34,26 +29,27 @@ struct DirectoryEntry {
 // The end record that begins at byte `at`, or nothing when none does.
 std::optional<EndRecord> endRecordAt(std::string_view file, std::size_t at);
 
-// The end record that strict readers take: the last one in the file whose
-// comment ends exactly at the file's end.
-std::optional<EndRecord> endRecordEndingFile(std::string_view file);
+// The end record that Java reads in `file` (zip_end_record.h).
+std::optional<EndRecord> endRecordOf(std::string_view file);
 
 // The entries of the central directory that lies right before `end`, in
 // order; a problem when that directory cannot be walked to its end with the
 // count that `end` records, or when it needs Zip64.
 Outcome<std::vector<DirectoryEntry>> directoryEntries(std::string_view file, const EndRecord& end);
 
-// Why `jar` cannot be appended whole to an executable, "" when it can: it
-// must begin with a local entry and end with its end record (no archive
-// comment), have its central directory right before that record at the
-// offset it records, and have a local entry of the same name wherever its
-// directory says. The build checks the first three before it runs this tool.
+// Why `jar` cannot be appended to an executable, "" when it can: it must
+// begin with a local entry, have an end record that Java reads without an
+// archive comment, its central directory right before that record at the
+// offset it records, and a local entry of the same name wherever its
+// directory says. Bytes padded after the record are no part of the archive.
+// The build checks some of it early (cmake/ZeltJar.cmake).
 std::string appendableJarProblem(std::string_view jar);
 
-// `jar` with every offset it records moved on by `shift`: the archive as it
-// reads once appended to an executable of `shift` bytes, with its offsets
-// counted from the executable's first byte (as a self-extracting archive
-// has them). A problem when the jar cannot be appended or the offsets would
+// `jar` up to its end record, with every offset it records moved on by
+// `shift`: the archive as it reads once appended to an executable of `shift`
+// bytes, with its offsets counted from the executable's first byte (as a
+// self-extracting archive has them), and its end record ending it, as
+// signing needs (reserveComment). A problem when the jar cannot be appended or the offsets would
 // not fit into 32 bits.
 Outcome<std::string> relocatedJar(std::string_view jar, std::uint64_t shift);
 
@@ -63,8 +59,9 @@ Outcome<std::string> relocatedJar(std::string_view jar, std::uint64_t shift);
 // problem, "" when done.
 std::string reserveComment(std::string& file, std::uint64_t count);
 
-// How the archive at the end of a finished executable reads: its end record
-// and comment end the file, its central directory lies right before that
+// How the archive at the end of a finished executable reads: the end record
+// that Java reads and its comment end the file (so that stricter readers
+// take the same one), its central directory lies right before that
 // record, and every offset counts from the file's first byte. A problem
 // when any of that does not hold.
 Outcome<EndRecord> archiveEndingFile(std::string_view file);

@@ -48,10 +48,12 @@ constexpr const char* usage =
     "                                   and \"Class Path\" name (default: OUTPUT's folder)\n"
     "        --strict                   what the settings check finds is an error, not a warning\n"
     "      what is not given stays as the launcher has it\n"
-    "  zelt-pack --check [--strict] [--builtin-settings FILE] [--jar FILE.jar] [--app-folder DIR] [FILE.ini...]\n"
+    "  zelt-pack --check [--strict] [--builtin-settings FILE] [--jar FILE.jar] [--download-url URL]\n"
+    "                    [--app-folder DIR] [FILE.ini...]\n"
     "      checks settings as packing does: each FILE.ini as the one beside the exe, over the\n"
-    "      built-in settings and with the jar given (the built-in settings alone without FILE.ini),\n"
-    "      with the jars of its class path in DIR (default: the folder of each FILE.ini)\n"
+    "      built-in settings and with the jar and download address given (the built-in settings\n"
+    "      alone without FILE.ini), with the jars of its class path in DIR (default: the folder\n"
+    "      of each FILE.ini)\n"
     "  zelt-pack --jar-settings OUTPUT [FILE]\n"
     "      writes OUTPUT: the built-in settings FILE (or none) as packing with --jar writes them,\n"
     "      for a launcher compiled with its resources\n"
@@ -188,6 +190,7 @@ bool settingsPass(const PackInputs& inputs, const std::string& folder) {
         check.jar = *inputs.request.jar;
         check.jarName = inputs.jarPath;
     }
+    if (const auto& url = inputs.request.downloadUrl) check.downloadUrl = zelt::toUtf8(std::wstring(url->begin(), url->end()));
     check.strict = inputs.strict;
     return report(checkSettings(check)) == succeeded;
 }
@@ -248,7 +251,9 @@ int check(const std::vector<std::string>& arguments) {
             inputs.strict = true;
             continue;
         }
-        if ((option != "--builtin-settings" && option != "--jar" && option != "--app-folder") || at + 1 == arguments.size()) {
+        const bool known = option == "--builtin-settings" || option == "--jar" || option == "--download-url" ||
+                           option == "--app-folder";
+        if (!known || at + 1 == arguments.size()) {
             std::fputs(usage, stderr);
             return misused;
         }

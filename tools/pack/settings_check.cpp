@@ -120,6 +120,16 @@ std::string classEntryName(std::wstring_view mainClass) {
     return toUtf8(replacedAll(name, L'.', L'/')) + ".class";
 }
 
+// Whether the page is on java.com, which offers Java 8 alone.
+bool offersJava8Alone(std::string_view url) {
+    const std::wstring address = fromUtf8(url);
+    for (const std::wstring_view site : {L"https://java.com", L"https://www.java.com", L"http://java.com", L"http://www.java.com"}) {
+        const bool onSite = address.size() == site.size() || (address.size() > site.size() && address[site.size()] == L'/');
+        if (onSite && equalsIgnoringCase(std::wstring_view(address).substr(0, site.size()), site)) return true;
+    }
+    return false;
+}
+
 class Checker {
 public:
     explicit Checker(const SettingsCheckInput& input);
@@ -142,6 +152,7 @@ private:
     void checkSwitches(const Layer& layer);
     void checkVersionTexts(const Layer& layer);
     void checkVersionRange();
+    void checkDownloadPage();
     void checkMainClass();
     void checkJar();
     void checkClassPath();
@@ -284,6 +295,20 @@ void Checker::checkVersionRange() {
     }
 }
 
+// The dialog of a launcher that finds no runtime links to a page where the
+// user gets one: a page that offers only Java 8 cannot serve a newer minimum.
+void Checker::checkDownloadPage() {
+    const Located minimumText = effective(runtimeSection, minimumVersionSwitch.key);
+    const int minimum = featureRelease(minimumFromSetting(minimumText.value));
+    const std::string url = input_.downloadUrl.empty() ? std::string(launcherDownloadUrl()) : input_.downloadUrl;
+    if (minimum < 9 || !offersJava8Alone(url)) return;
+    add(minimumText, quoted(L"Minimum Version", minimumText.value) + " asks for Java " + std::to_string(minimum) +
+                         " or later, but the \"JRE Not Found\" dialog links to " + url +
+                         ", which offers Java 8: set the download address (DOWNLOAD_URL, zelt-pack --download-url) to "
+                         "a page that offers Java " + std::to_string(minimum) +
+                         ", such as https://adoptium.net/ or your application's own");
+}
+
 void Checker::checkMainClass() {
     if (!effective(runtimeSection, L"Main Class").value.empty() || !effective(runtimeSection, L"Main Jar").value.empty()) {
         return;
@@ -421,6 +446,7 @@ std::vector<SettingsFinding> Checker::run() {
         checkVersionTexts(layer);
     }
     checkVersionRange();
+    checkDownloadPage();
     checkMainClass();
     mainEntry_ = classEntryName(effective(runtimeSection, L"Main Class").value);
     checkJar();
@@ -432,5 +458,7 @@ std::vector<SettingsFinding> Checker::run() {
 }  // namespace
 
 std::vector<SettingsFinding> checkSettings(const SettingsCheckInput& input) { return Checker(input).run(); }
+
+std::string_view launcherDownloadUrl() { return ZELT_JAVA_DOWNLOAD_URL; }
 
 }  // namespace zelt::pack

@@ -35,10 +35,16 @@ struct SettingsCheckInput {
     // folders that "Main Jar" and "Class Path" name there are read too.
     // Empty: they are not read.
     std::string folder;
+    // The link of the runtime-not-found dialog that packing sets; "" when
+    // the launcher keeps its own (launcherDownloadUrl).
+    std::string downloadUrl;
     // Findings are errors rather than warnings.
     bool strict = false;
 };
 
 std::vector<SettingsFinding> checkSettings(const SettingsCheckInput& input);
+
+// The link that the launchers of this build carry.
+std::string_view launcherDownloadUrl();
 
 }  // namespace zelt::pack

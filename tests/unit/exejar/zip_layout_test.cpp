@@ -42,8 +42,11 @@ TEST(AppendableJar, NamesWhatKeepsAJarFromBeingAppendedWhole) {
         {"an empty jar", jarWithEntries({}).substr(0, 22), "does not begin with a zip entry"},
         {"too short", "PK\x03\x04", "is not a zip archive"},
         {"something in front", "MZ" + jar, "does not begin with a zip entry"},
-        {"an archive comment", commented, "does not end with a zip end record"},
-        {"data after it", jar + "x", "does not end with a zip end record"},
+        {"an archive comment", commented, "has a zip archive comment"},
+        {"an archive comment, then padding", commented + "pad", "has a zip archive comment"},
+        {"padding after it", jar + "x", ""},
+        {"padding holding an end record's signature", jar + std::string("PK\x05\x06", 4) + std::string(30, '\0'), ""},
+        {"padding beyond the last 64 KB", jar + std::string(70000, '\0'), "Java finds no zip end record"},
         {"a directory elsewhere", movedDirectory, "does not lie right before its end record"},
         {"a count that differs", recounted, "counts 2 entries, its central directory holds 3"},
         {"Zip64 counts", zip64, "Zip64"},
@@ -80,6 +83,14 @@ TEST(RelocatedJar, CountsEveryOffsetFromTheExecutablesFirstByte) {
     }
 }
 
+// Padding after the end record is no part of the archive: it is left out,
+// so that the record ends the jar as signing needs.
+TEST(RelocatedJar, LeavesOutBytesPaddedAfterTheEndRecord) {
+    const auto relocated = relocatedJar(jar + std::string(100, '\0'), 4096);
+    ASSERT_TRUE(relocated.ok()) << relocated.problem;
+    EXPECT_EQ(relocated.value, relocatedJar(jar, 4096).value);
+}
+
 TEST(RelocatedJar, RefusesWhatCannotBeAppendedOrWouldNeedZip64) {
     EXPECT_FALSE(relocatedJar("MZ" + jar, 10).ok());
     const auto directoryOffset = readLittle(jar, endOf(jar) + 16, 4);
@@ -94,9 +105,9 @@ TEST(ReservedComment, CoversExactlyTheBytesThatSigningAdds) {
     for (const std::uint64_t added : {1u, 1510u, 65535u}) {
         std::string file = std::string(512, 'x') + relocatedJar(jar, 512).value;
         ASSERT_EQ(reserveComment(file, added), "");
-        EXPECT_FALSE(endRecordEndingFile(file).has_value()) << "before signing";
+        EXPECT_FALSE(endRecordOf(file).has_value()) << "before signing";
         const std::string signedFile = file + std::string(added, '\0');
-        const auto end = endRecordEndingFile(signedFile);
+        const auto end = endRecordOf(signedFile);
         ASSERT_TRUE(end.has_value()) << added;
         EXPECT_EQ(end->at, file.size() - endRecordSize);
         EXPECT_TRUE(archiveEndingFile(signedFile).ok());
@@ -107,7 +118,8 @@ TEST(ReservedComment, CoversExactlyTheBytesThatSigningAdds) {
     std::string file = jar;
     ASSERT_EQ(reserveComment(file, 100), "");
     ASSERT_EQ(reserveComment(file, 40), "");
-    EXPECT_TRUE(endRecordEndingFile(file + std::string(40, '\0')).has_value());
+    const std::string signedFile = file + std::string(40, '\0');
+    EXPECT_EQ(endRecordOf(signedFile)->end(), signedFile.size());
 }
 
 TEST(ReservedComment, RefusesAFileWithoutItsEndRecordOrASignatureTooLarge) {
@@ -120,18 +132,22 @@ TEST(ReservedComment, RefusesAFileWithoutItsEndRecordOrASignatureTooLarge) {
     EXPECT_NE(reserveComment(tiny, 1), "");
 }
 
-// Strict readers take the last end record whose comment reaches the end.
-TEST(EndRecordEndingFile, IsTheLastRecordWhoseCommentEndsTheFile) {
+// Java takes the last end record whose comment reaches the end, or that
+// padding follows and whose directory and archive open where it says.
+TEST(EndRecordOf, IsTheRecordJavaTakes) {
     std::string file = jar;
     putLittle(file, endOf(jar) + 20, 22 + 5, 2);
     std::string inner = jarWithEntries({"a"}).substr(jarWithEntries({"a"}).size() - endRecordSize);
     putLittle(inner, 20, 5, 2);
     file += inner + "12345";
-    const auto end = endRecordEndingFile(file);
+    const auto end = endRecordOf(file);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->at, jar.size());
-    EXPECT_FALSE(endRecordEndingFile("").has_value());
-    EXPECT_FALSE(endRecordEndingFile(std::string(100, '\0')).has_value());
+    const auto padded = endRecordOf(jar + std::string("PK\x05\x06", 4) + std::string(30, '\0'));
+    ASSERT_TRUE(padded.has_value());
+    EXPECT_EQ(padded->at, endOf(jar));
+    EXPECT_FALSE(endRecordOf("").has_value());
+    EXPECT_FALSE(endRecordOf(std::string(100, '\0')).has_value());
 }
 
 TEST(ArchiveEndingFile, NamesAnArchiveThatAReaderCannotFollow) {

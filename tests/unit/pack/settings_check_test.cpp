@@ -85,6 +85,9 @@ std::vector<Trap> traps() {
         {"classes newer than the minimum", sound + embedded, jarOf(55), 3,
          "com/example/Main.class in app.jar needs Java 11 (class-file version 55) but \"Minimum Version=1.8\" admits "
          "older runtimes: compile with --release 8 or raise \"Minimum Version\""},
+        {"classes newer than the minimum in a jar padded after its end", sound + embedded, jarOf(55) + "padding", 3,
+         "com/example/Main.class in app.jar needs Java 11 (class-file version 55) but \"Minimum Version=1.8\" admits "
+         "older runtimes: compile with --release 8 or raise \"Minimum Version\""},
         {"a modular jar for Java 8 and later", sound + embedded,
          jarWith({JarEntry{"module-info.class", classFile(53)}, JarEntry{"com/example/Main.class", classFile(52)},
                   JarEntry{"META-INF/versions/11/com/example/Main.class", classFile(55)}}),
@@ -123,6 +126,7 @@ TEST(SettingsCheck, NamesEachTrapAtItsLine) {
         input.file = SettingsLayer{"app.ini", trap.ini};
         input.jar = trap.jar;
         input.jarName = "app.jar";
+        input.downloadUrl = "https://adoptium.net/";  // a page with every version, as the guide's builds set
         const auto findings = checkSettings(input);
         if (trap.text.empty()) {
             EXPECT_TRUE(findings.empty()) << describe(findings);
@@ -147,6 +151,7 @@ TEST(SettingsCheck, ReadsTheBuiltInAndTheFileAsTheLauncherDoes) {
     SettingsCheckInput input;
     input.builtIn = SettingsLayer{"builtin.ini", "[Java Runtime Environment]\r\nMain Class=a.B\r\nMaximum Version=any\r\n"};
     input.file = SettingsLayer{"app.ini", "[Java Runtime Environment]\r\nMinimum Version=1.8\r\n"};
+    input.downloadUrl = "https://adoptium.net/";
     EXPECT_TRUE(checkSettings(input).empty()) << describe(checkSettings(input));
 
     // An empty value in the file leaves the built-in one in force.
@@ -306,6 +311,46 @@ TEST(ClassPathFiles, PatternsMatchAsADirectorySearchMatchesThem) {
         {L"dep.jar", L"dep", false},       {L"dep", L"dep?", false},       {L".", L"*", true},
     };
     for (const auto& c : cases) EXPECT_EQ(matchesSearchPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+}
+
+// Without a runtime the launcher's dialog links to a download page: one that
+// offers Java 8 alone cannot serve a newer minimum.
+TEST(SettingsCheck, TheDownloadPageMustOfferTheMinimumVersion) {
+    const std::string own(launcherDownloadUrl());
+    const struct {
+        const char* minimum;
+        std::string downloadUrl;  // "": the launcher's own
+        std::string page;         // the page named, "" when none must be
+    } cases[] = {
+        {"1.8", "", ""},
+        {"11", "", own},
+        {"9", "", own},
+        {"17", "https://www.java.com/en/download/", "https://www.java.com/en/download/"},
+        {"17", "HTTP://JAVA.COM", "HTTP://JAVA.COM"},
+        {"17", "https://adoptium.net/", ""},
+        {"17", "https://www.java.company.example/", ""},
+        {"any", "", ""},
+    };
+    ASSERT_EQ(own, "https://www.java.com/download/") << "the launcher's default page is the one that offers Java 8";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.minimum) + " " + c.downloadUrl);
+        SettingsCheckInput input;
+        input.file = SettingsLayer{"app.ini", "[Java Runtime Environment]\r\nMain Class=a.B\r\nMinimum Version=" +
+                                                  std::string(c.minimum) + "\r\nMaximum Version=any\r\n"};
+        input.downloadUrl = c.downloadUrl;
+        const auto findings = checkSettings(input);
+        if (c.page.empty()) {
+            EXPECT_TRUE(findings.empty()) << describe(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << describe(findings);
+        EXPECT_EQ(findings[0].line, 3u);
+        EXPECT_EQ(findings[0].text, "\"Minimum Version=" + std::string(c.minimum) + "\" asks for Java " + c.minimum +
+                                        " or later, but the \"JRE Not Found\" dialog links to " + c.page +
+                                        ", which offers Java 8: set the download address (DOWNLOAD_URL, zelt-pack "
+                                        "--download-url) to a page that offers Java " + c.minimum +
+                                        ", such as https://adoptium.net/ or your application's own");
+    }
 }
 
 }  // namespace

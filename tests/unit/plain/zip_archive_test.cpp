@@ -93,13 +93,53 @@ std::string changed(std::string bytes, std::size_t at, std::uint32_t value, int 
     return bytes;
 }
 
+// Bytes after the end record that its comment does not cover (padding some
+// build tools and signing services add): Java takes such a record when a
+// central directory and a local header stand where it says they begin.
+TEST(ZipArchive, ReadsAJarWithBytesPaddedAfterItAsJavaDoes) {
+    const std::string jar = jarWith(entries);
+    const std::string stub = "MZ" + std::string(998, 'x');
+    std::string commented = jar;
+    commented[commented.size() - 2] = 5;
+    commented += "hello";
+    const std::string fakeRecord = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    expectEveryEntryReads(jar + '\0', "padded by one byte");
+    expectEveryEntryReads(jar + std::string(4096, '\0'), "padded by many bytes");
+    expectEveryEntryReads(jar + std::string(65535, 'p'), "padded as far as a comment could reach");
+    expectEveryEntryReads(jar + "pad" + fakeRecord + "pad", "padding holding an end record's signature");
+    expectEveryEntryReads(commented + "padding", "a comment, then padding");
+    expectEveryEntryReads(stub + jarWith(entries) + std::string(7, '\0'), "appended, from its own start, padded");
+}
+
+TEST(ZipArchive, RefusesPaddingAfterARecordThatOpensNoArchive) {
+    const std::string jar = jarWith(entries);
+    const std::string stub = "MZ" + std::string(998, 'x');
+    const std::size_t end = endAt(jar);
+    const BrokenArchive cases[] = {
+        {"padded beyond the last 64 KB", jar + std::string(70000, 'p'), ZipProblem::NotAZip},
+        {"no directory where the record says", changed(jar, end + 12, 10, 4) + "pad", ZipProblem::NotAZip},
+        {"no local header where the archive begins", changed(jar, end + 16, 1, 4) + "pad", ZipProblem::NotAZip},
+        {"a directory larger than the file", changed(jar, end + 12, 0x7FFFFFF0, 4) + "pad", ZipProblem::NotAZip},
+        {"an empty archive, padded", jarWith({}) + "pad", ZipProblem::NotAZip},
+        // Its offsets count from the executable's first byte, where Java
+        // looks for a local header and finds the executable's.
+        {"appended, from the file's first byte, padded",
+         stub + jarWith(entries, static_cast<std::uint32_t>(stub.size())) + "pad", ZipProblem::NotAZip},
+    };
+    for (const BrokenArchive& c : cases) {
+        const ByteView view(c.bytes);
+        ZipProblem problem = ZipProblem::None;
+        EXPECT_FALSE(openBytes(view, problem)) << c.what;
+        EXPECT_EQ(problem, c.problem) << c.what;
+    }
+}
+
 TEST(ZipArchive, RefusesArchivesItCannotTrust) {
     const std::string jar = jarWith(entries);
     const std::size_t end = endAt(jar);
     const BrokenArchive cases[] = {
         {"empty", "", ZipProblem::NotAZip},
         {"no end record", std::string(5000, 'x'), ZipProblem::NotAZip},
-        {"trailing bytes the comment does not cover", jar + "tail", ZipProblem::NotAZip},
         {"comment longer than the file", changed(jar, end + 20, 5, 2), ZipProblem::NotAZip},
         {"directory larger than what precedes it", changed(jar, end + 12, 0x7FFFFFF0, 4), ZipProblem::Corrupt},
         {"directory offset past its position", changed(jar, end + 16, static_cast<std::uint32_t>(end), 4),
