@@ -9,7 +9,7 @@ namespace zelt {
 
 TextList LauncherApp::reportHeading() {
     HeadingFacts facts{executable_, settingsStore_->file().path(), {}, settings_.perUserJrePath, elevatedStart_,
-                       restart_.recentRestarts()};
+                       removedVariables_, restart_.recentRestarts()};
     if (!settings_.isService && !elevatedStart_) {
         facts.perUserSettingsFile = ownPerUserSettingsPath(settings_, executable_, false);
     }

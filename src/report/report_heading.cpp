@@ -46,6 +46,11 @@ TextList reportHeading(const HeadingFacts& facts, const TextList& more) {
         L"Settings file: " + facts.settingsFile + fileState(facts.settingsFile, L""),
         perUserLine,
     };
+    if (!facts.removedVariables.empty()) {
+        std::wstring names;
+        for (const std::wstring& name : facts.removedVariables) names += (names.empty() ? L"" : L", ") + name;
+        heading.push_back(L"Removed from the environment, as in every elevated start: " + names);
+    }
     if (facts.recentRestarts != 0) {
         heading.push_back(L"Restarted by its program: restart " + std::to_wstring(facts.recentRestarts) +
                           L" within the last minute");

@@ -16,6 +16,8 @@ struct HeadingFacts {
     // It holds "JRE Path", which then decides.
     bool perUserJrePath = false;
     bool elevatedStart = false;
+    // What an elevated start removed from the environment.
+    TextList removedVariables;
     // Restarts of the program ("Restart Exit Code") within the last minute
     // that led to this start.
     std::size_t recentRestarts = 0;
