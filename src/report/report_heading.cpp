@@ -35,6 +35,9 @@ TextList reportHeading(const HeadingFacts& facts, const TextList& more) {
     std::wstring perUserLine = L"Per-user settings file: " + settingText(facts.perUserSettingsFile);
     if (facts.elevatedStart) {
         perUserLine = L"Per-user settings file: not read by an elevated start";
+    } else if (facts.noRoamingFolder) {
+        perUserLine = L"Per-user settings file: none (APPDATA is not set and Windows names no roaming "
+                      L"application-data folder)";
     } else if (!facts.perUserSettingsFile.empty()) {
         perUserLine += fileState(facts.perUserSettingsFile, facts.perUserJrePath
                                                                 ? L" (present: its JRE Path is the one used)"
