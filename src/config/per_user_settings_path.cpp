@@ -4,17 +4,23 @@
 #include "config/per_user_settings.h"
 #include "win/environment.h"
 #include "win/folders.h"
+#include "win/system_folder.h"
 
 namespace zelt {
 
+std::wstring roamingApplicationData() {
+    std::optional<std::wstring> value = environmentVariable(L"APPDATA");
+    if (value && !value->empty()) return std::move(*value);
+    return knownRoamingAppDataFolder();
+}
+
 std::wstring perUserSettingsPath(std::wstring_view productName, std::wstring_view productCode,
                                  std::wstring_view sourcePath, bool createFolders) {
-    PerUserSettingsPath path = composePerUserSettingsPath(environmentVariable(L"APPDATA").value_or(std::wstring()),
-                                                          productName, productCode, sourcePath);
+    PerUserSettingsPath path =
+        composePerUserSettingsPath(roamingApplicationData(), productName, productCode, sourcePath);
     if (createFolders) {
         DWORD ignored = 0;
-        createFolder(path.productFolder, ignored);
-        createFolder(path.codeFolder, ignored);
+        for (const std::wstring& folder : path.folders) createFolder(folder, ignored);
     }
     return std::move(path.file);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The per-user settings files on this machine: under the folder that
-// "APPDATA" names.
+// The per-user settings files on this machine: under the user's roaming
+// application-data folder.
 #include <string>
 #include <string_view>
 
@@ -8,11 +8,16 @@ namespace zelt {
 
 struct LauncherSettings;
 
+// The user's roaming application-data folder: "APPDATA", or, when that is
+// not set, the folder Windows knows by that name; empty when neither gives
+// one.
+std::wstring roamingApplicationData();
+
 // The per-user settings file of the executable sourcePath for the product
-// productName/productCode. With createFolders, the product folder and the
-// product-code folder are created first (failures passed over: a folder
-// that cannot be made shows up when the file is written). "APPDATA" itself
-// is never created; when it is not set the path begins with "\".
+// productName/productCode; empty without a roaming folder. With
+// createFolders, the product folder and the product-code folder are created
+// first (failures passed over: a folder that cannot be made shows up when
+// the file is written). The roaming folder itself is never created.
 std::wstring perUserSettingsPath(std::wstring_view productName, std::wstring_view productCode,
                                  std::wstring_view sourcePath, bool createFolders);
 

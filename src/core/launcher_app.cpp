@@ -1,6 +1,7 @@
 #include "core/launcher_app.h"
 
 #include "base/command_line.h"
+#include "jvm/environment.h"
 #include "win/console.h"
 #include "win/token_elevation.h"
 
@@ -24,6 +25,9 @@ bool LauncherApp::init() {
     if (console_) endLaunchOnConsoleEvents();
     restart_.waitForPredecessor();
     takeHandOverMark();
+    // Before anything could load the VM or start a process (the pair, the
+    // report's editor) that would inherit them.
+    if (elevatedStart_) removedVariables_ = removeVmOptionVariables();
     readCommandLine();
     if (!loadSettings()) return false;
     if (waitsForRuns()) return true;

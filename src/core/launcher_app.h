@@ -90,10 +90,13 @@ private:
 
     // An elevated start of a launcher built to ask for elevation. It trusts
     // nothing that an unelevated process can write: ZELT_DIAGNOSE, the
-    // per-user settings file and the user's JAVA_HOME are not read, a pick
-    // in the dialog is remembered beside the executable, and the report is
-    // shown without a file association.
+    // per-user settings file, the user's JAVA_HOME and JDK_JAVA_OPTIONS are
+    // not read, the variables the VM reads itself are removed, a pick in the
+    // dialog is remembered beside the executable, and the report is shown
+    // without a file association.
     const bool elevatedStart_;
+    // The variables an elevated start removed, for the report.
+    TextList removedVariables_;
     // A console twin (ExecutableKind::console).
     const bool console_;
     // This launcher was started by another one's hand-over.

@@ -8,11 +8,17 @@
 namespace zelt {
 
 TextList LauncherApp::reportHeading() {
-    HeadingFacts facts{executable_, settingsStore_->file().path(), {}, settings_.perUserJrePath, elevatedStart_,
-                       restart_.recentRestarts()};
-    if (!settings_.isService && !elevatedStart_) {
-        facts.perUserSettingsFile = ownPerUserSettingsPath(settings_, executable_, false);
-    }
+    // A service and an elevated start read no per-user file.
+    const bool readsPerUserFile = !settings_.isService && !elevatedStart_;
+    const std::wstring perUser = readsPerUserFile ? ownPerUserSettingsPath(settings_, executable_, false) : L"";
+    const HeadingFacts facts{.executable = executable_,
+                             .settingsFile = settingsStore_->file().path(),
+                             .perUserSettingsFile = perUser,
+                             .noRoamingFolder = readsPerUserFile && perUser.empty(),
+                             .perUserJrePath = settings_.perUserJrePath,
+                             .elevatedStart = elevatedStart_,
+                             .removedVariables = removedVariables_,
+                             .recentRestarts = restart_.recentRestarts()};
     return zelt::reportHeading(facts, instance_.reportLines());
 }
 

@@ -32,4 +32,14 @@ std::vector<std::string> prepareEnvironment(const std::wstring& jvmLibraryPath, 
     return options;
 }
 
+TextList removeVmOptionVariables() {
+    TextList removed;
+    for (const wchar_t* name : {L"JAVA_TOOL_OPTIONS", L"_JAVA_OPTIONS"}) {
+        if (!environmentVariable(name)) continue;
+        setEnvironmentVariable(name, nullptr);
+        removed.emplace_back(name);
+    }
+    return removed;
+}
+
 }  // namespace zelt

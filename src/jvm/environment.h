@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "config/launcher_settings.h"
 
 namespace zelt {
@@ -13,5 +14,12 @@ namespace zelt {
 // when "Library Path" is set, expanded before "Path" changes.
 std::vector<std::string> prepareEnvironment(const std::wstring& jvmLibraryPath, const LauncherSettings& settings,
                                             const std::wstring& executable);
+
+// The VM reads JAVA_TOOL_OPTIONS and _JAVA_OPTIONS itself, inside
+// JNI_CreateJavaVM, whatever options it is given. Removes both from this
+// process's environment, and with it from the copy that the VM's C runtime
+// takes when it loads and from every process started later; the names of
+// those that were set.
+TextList removeVmOptionVariables();
 
 }  // namespace zelt

@@ -35,6 +35,9 @@ TextList reportHeading(const HeadingFacts& facts, const TextList& more) {
     std::wstring perUserLine = L"Per-user settings file: " + settingText(facts.perUserSettingsFile);
     if (facts.elevatedStart) {
         perUserLine = L"Per-user settings file: not read by an elevated start";
+    } else if (facts.noRoamingFolder) {
+        perUserLine = L"Per-user settings file: none (APPDATA is not set and Windows names no roaming "
+                      L"application-data folder)";
     } else if (!facts.perUserSettingsFile.empty()) {
         perUserLine += fileState(facts.perUserSettingsFile, facts.perUserJrePath
                                                                 ? L" (present: its JRE Path is the one used)"
@@ -46,6 +49,11 @@ TextList reportHeading(const HeadingFacts& facts, const TextList& more) {
         L"Settings file: " + facts.settingsFile + fileState(facts.settingsFile, L""),
         perUserLine,
     };
+    if (!facts.removedVariables.empty()) {
+        std::wstring names;
+        for (const std::wstring& name : facts.removedVariables) names += (names.empty() ? L"" : L", ") + name;
+        heading.push_back(L"Removed from the environment, as in every elevated start: " + names);
+    }
     if (facts.recentRestarts != 0) {
         heading.push_back(L"Restarted by its program: restart " + std::to_wstring(facts.recentRestarts) +
                           L" within the last minute");

@@ -11,11 +11,16 @@ namespace zelt {
 struct HeadingFacts {
     std::wstring executable;
     std::wstring settingsFile;
-    // Empty when this start reads none (a service, an elevated start).
+    // Empty when this start reads none (a service, an elevated start, no
+    // roaming folder).
     std::wstring perUserSettingsFile;
+    // An ordinary start found no roaming application-data folder for it.
+    bool noRoamingFolder = false;
     // It holds "JRE Path", which then decides.
     bool perUserJrePath = false;
     bool elevatedStart = false;
+    // What an elevated start removed from the environment.
+    TextList removedVariables;
     // Restarts of the program ("Restart Exit Code") within the last minute
     // that led to this start.
     std::size_t recentRestarts = 0;

@@ -1,6 +1,8 @@
 #include "win/system_folder.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -14,6 +16,15 @@ std::wstring systemFolder() {
         if (length < buffer.size()) return std::wstring(buffer.data(), length);
         buffer.resize(length);
     }
+}
+
+std::wstring knownRoamingAppDataFolder() {
+    PWSTR path = nullptr;
+    // The shell allocates the text even when it fails.
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path);
+    std::wstring folder = SUCCEEDED(result) && path != nullptr ? std::wstring(path) : std::wstring();
+    CoTaskMemFree(path);
+    return folder;
 }
 
 }  // namespace zelt

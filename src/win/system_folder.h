@@ -7,4 +7,9 @@ namespace zelt {
 // when it cannot be read.
 std::wstring systemFolder();
 
+// The user's roaming application-data folder as the shell knows it
+// (FOLDERID_RoamingAppData), without a final "\"; empty when the shell
+// names none.
+std::wstring knownRoamingAppDataFolder();
+
 }  // namespace zelt

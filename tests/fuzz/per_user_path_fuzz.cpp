@@ -1,6 +1,10 @@
-// Where the per-user settings file lies, from the APPDATA value, the product
+// Where the per-user settings file lies, from the roaming folder, the product
 // name and code of the settings and the executable's path, and where a
 // paired launcher's settings file lies.
+#include <algorithm>
+
+#include "base/lists.h"
+#include "base/path.h"
 #include "config/per_user_settings.h"
 #include "config/settings_path.h"
 #include "fuzz_support.h"
@@ -8,6 +12,59 @@
 using namespace zelt;
 
 namespace {
+
+bool isSubsequence(std::wstring_view part, std::wstring_view text) {
+    std::size_t at = 0;
+    for (const wchar_t c : part) {
+        at = text.find(c, at);
+        if (at == std::wstring_view::npos) return false;
+        ++at;
+    }
+    return true;
+}
+
+// One name Windows keeps as written: nothing it refuses or drops, and no step.
+void checkNameLevel(std::wstring_view name) {
+    fuzz::check(!name.empty() && name != L"." && name != L"..", "a level of its own");
+    fuzz::check(std::none_of(name.begin(), name.end(), [](wchar_t c) {
+                    return c < 0x20 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos;
+                }),
+                "no character a name cannot hold");
+    fuzz::check(!name.ends_with(L'.') && !name.ends_with(L' '), "no dot or blank at the end");
+}
+
+void checkNamePart(const std::wstring& text) {
+    const std::wstring part = perUserNamePart(text);
+    checkNameLevel(part);
+    // Characters are only removed, and "_" only put in front.
+    fuzz::check(isSubsequence(part, text) || (part.starts_with(L'_') && isSubsequence(part.substr(1), text)),
+                "characters only removed");
+}
+
+// Each level below the base one name, the folders the levels above the file,
+// and the file under the base also as Windows resolves the path.
+void checkUnderBase(const std::wstring& base, const PerUserSettingsPath& path) {
+    if (base.empty()) {
+        fuzz::check(path.file.empty() && path.folders.empty(), "no roaming folder, no file");
+        return;
+    }
+    const std::wstring top = withTrailingBackslash(base);
+    fuzz::check(path.file.starts_with(top), "the file under the base");
+    TextList levels;
+    splitList(path.file.substr(top.size()), L"\\", levels);
+    fuzz::check(levels.size() >= 1 && levels.size() <= 3 && path.folders.size() == levels.size() - 1,
+                "a folder for each level above the file");
+    std::wstring folder = base;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        checkNameLevel(levels[i]);
+        folder = withTrailingBackslash(folder) + levels[i];
+        if (i < path.folders.size()) fuzz::check(path.folders[i] == folder, "the folders top first");
+    }
+    if (isAbsolutePath(base)) {
+        fuzz::check(resolveDotSegments(path.file).starts_with(withTrailingBackslash(resolveDotSegments(base))),
+                    "under the base as Windows resolves it");
+    }
+}
 
 void checkBeside(std::wstring_view executable) {
     std::wstring path = L"unchanged";
@@ -24,25 +81,23 @@ void checkBeside(std::wstring_view executable) {
 
 }  // namespace
 
-// Four lines: APPDATA, product name, product code, executable path.
+// Four lines: the roaming folder, product name, product code, executable path.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::wstring> texts = fuzz::fields(fuzz::wideText(data, size), 4);
-    const std::wstring& appData = texts[0];
+    const std::wstring& base = texts[0];
     const std::wstring& productName = texts[1];
     const std::wstring& productCode = texts[2];
     const std::wstring& executable = texts[3];
 
-    const std::wstring folder = productFolderName(productName);
-    fuzz::check(folder.find_first_of(L"\\?\"|><:/*") == std::wstring::npos, "no character a name cannot hold");
-    fuzz::check(folder.size() <= productName.size(), "characters only removed");
-
+    checkNamePart(productName);
+    checkNamePart(productCode);
     const std::wstring file = perUserSettingsFileName(executable);
-    fuzz::check(file.ends_with(L".ini") && file.find(L'\\') == std::wstring::npos, "a file name ending in .ini");
+    checkNameLevel(file);
+    fuzz::check(file.ends_with(L".ini"), "a file name ending in .ini");
 
-    const PerUserSettingsPath path = composePerUserSettingsPath(appData, productName, productCode, executable);
-    fuzz::check(path.productFolder == appData + L'\\' + folder, "the product folder under APPDATA");
-    fuzz::check(path.codeFolder == path.productFolder + L'\\' + productCode, "the code folder below it");
-    fuzz::check(path.file == path.codeFolder + L'\\' + file, "the file in the code folder");
+    const PerUserSettingsPath path = composePerUserSettingsPath(base, productName, productCode, executable);
+    checkUnderBase(base, path);
+    fuzz::check(base.empty() || path.file.ends_with(L'\\' + file), "the file's own name");
 
     checkBeside(executable);
     return 0;

@@ -71,17 +71,17 @@ TEST_F(BuiltInSettingsTest, DisplayAndProductKeysComeFromTheFileAlone) {
         const char* name;
         std::string ini;
         std::string splash;   // the report's line of the three splash keys
-        std::wstring productFolder;  // product name and code under APPDATA
+        std::wstring productFolder;  // product name and code under APPDATA (none: the file lies in it)
     } rows[] = {
         {"the file has neither section", "",
-         "Splash Screen: (none), Splash Screen Shadow: (none), Preffer Native Splash Screen: (none)", L"\\\\"},
+         "Splash Screen: (none), Splash Screen Shadow: (none), Preffer Native Splash Screen: (none)", L""},
         {"the file's own values",
          "[Display]\r\nSplash Screen=own.png\r\nSplash Screen Shadow=false\r\n"
          "[Product Information]\r\nProduct Name=Own\r\nProduct Code=C9\r\n",
          "Splash Screen: own.png, Splash Screen Shadow: false, Preffer Native Splash Screen: (none)", L"Own\\C9\\"},
         {"only the + sections",
          "[Display+]\r\nSplash Screen=plus.png\r\n[Product Information+]\r\nProduct Name=Plus\r\n",
-         "Splash Screen: (none), Splash Screen Shadow: (none), Preffer Native Splash Screen: (none)", L"\\\\"},
+         "Splash Screen: (none), Splash Screen Shadow: (none), Preffer Native Splash Screen: (none)", L""},
     };
     const std::wstring appData = app.folder().path(L"appdata");
     const std::wstring reportPath = app.folder().path(L"startup-report.txt");

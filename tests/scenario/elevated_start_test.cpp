@@ -238,6 +238,39 @@ TEST(ElevatedStart, IgnoresTheUsersVmParameters) {
     }
 }
 
+// HotSpot reads JAVA_TOOL_OPTIONS and _JAVA_OPTIONS itself, and any user can
+// set them for an unelevated process that then asks for elevation (an agent
+// in JAVA_TOOL_OPTIONS would run with the elevated rights): an elevated start
+// removes both before the VM loads; every other start leaves them to the VM,
+// which puts the words of the first before the launcher's options and those
+// of the second after them, as under java.
+TEST(ElevatedStart, RemovesTheOptionVariablesTheVmReadsItself) {
+    for (const Build build : allBuilds) {
+        SCOPED_TRACE(nameOf(build));
+        ElevationApp e(build);
+        e.app.installRuntime(L"jre");
+        e.writeIni("Virtual Machine Parameters=-Dfrom.settings=1");
+        LaunchOptions options =
+            e.options({{L"JAVA_TOOL_OPTIONS", L"-Dfrom.tool=1"}, {L"_JAVA_OPTIONS", L"\"-Dfrom.java=two words\""}});
+        options.stderrPath = e.app.folder().path(L"err.txt");
+        EXPECT_EQ(e.startedRuntime(options), L"jre");
+        const std::vector<std::string> parsed = e.app.report().parsedOptions();
+        const std::string err = e.app.folder().readFile(L"err.txt").value_or("");
+        ASSERT_FALSE(parsed.empty());
+        EXPECT_NE(std::find(parsed.begin(), parsed.end(), "-Dfrom.settings=1"), parsed.end());
+        if (asksForElevation(build)) {
+            EXPECT_EQ(std::find(parsed.begin(), parsed.end(), "-Dfrom.tool=1"), parsed.end());
+            EXPECT_EQ(std::find(parsed.begin(), parsed.end(), "-Dfrom.java=two words"), parsed.end());
+            EXPECT_EQ(err.find("Picked up"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(parsed.front(), "-Dfrom.tool=1");
+            EXPECT_EQ(parsed.back(), "-Dfrom.java=two words");
+            EXPECT_NE(err.find("Picked up JAVA_TOOL_OPTIONS: -Dfrom.tool=1\n"), std::string::npos) << err;
+            EXPECT_NE(err.find("Picked up _JAVA_OPTIONS: \"-Dfrom.java=two words\"\n"), std::string::npos) << err;
+        }
+    }
+}
+
 // The dialog's pick is remembered where the next start of the same build
 // reads it: for an elevated start, in the settings file beside the
 // executable, as for a service.
@@ -292,7 +325,8 @@ TEST(ElevatedStart, TheDetailsLinkWritesANewReportAndShowsItWithTheSystemsNotepa
     const std::wstring picked = e.app.installRuntime(L"picked");
     const std::wstring planted = e.perUserFolder() + L"\\MyApp-report.txt";
     writeBytes(planted, "planted");
-    Process process = e.app.launch(e.options());
+    // The report says what the start removed from the environment.
+    Process process = e.app.launch(e.options({{L"JAVA_TOOL_OPTIONS", L"-Dx=1"}, {L"_JAVA_OPTIONS", L"-Dy=1"}}));
     const auto dialog = process.waitForCaption(L"JRE Not Found");
     ASSERT_TRUE(dialog) << toUtf8(process.describe());
     const auto link = dialog->control(detailsLink);
@@ -326,6 +360,9 @@ TEST(ElevatedStart, TheDetailsLinkWritesANewReportAndShowsItWithTheSystemsNotepa
     EXPECT_NE(notepad->caption().find(reports[0]), std::wstring::npos) << toUtf8(notepad->caption());
     const std::string text = readBytes(e.perUserFolder() + L"\\" + reports[0]).value_or("");
     EXPECT_NE(text.find("No runtime found: the user is asked"), std::string::npos) << text;
+    EXPECT_NE(text.find("Removed from the environment, as in every elevated start: JAVA_TOOL_OPTIONS, _JAVA_OPTIONS"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // the runtime folder, what the least INI needs, and settings files in UTF-16.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <algorithm>
 
 #include "harness.h"
@@ -11,6 +15,11 @@ namespace zelt::test {
 namespace {
 
 constexpr std::uint32_t failedLaunch = 0xFFFFFFFFu;
+constexpr int browseButton = 202;
+
+std::string jrePathLine(const std::wstring& runtime) {
+    return "[Java Runtime Environment]\r\nJRE Path=" + toUtf8(runtime) + "\r\n";
+}
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -104,17 +113,69 @@ TEST_F(SettingsTest, ThePerUserJrePathWinsAndAServiceReadsItsOwnFile) {
     EXPECT_EQ(run.report.units("env.ZELT_JVM_HOME"), u16(app.folder().path(L"rt")));
 }
 
-TEST_F(SettingsTest, WithoutAppDataThePerUserPathLiesOnTheDriveRoot) {
+// Without APPDATA the launcher asks the shell for the roaming folder, never
+// the root of the current drive, where anyone may have put a file.
+TEST_F(SettingsTest, WithoutAppDataThePerUserFileLiesInTheShellsRoamingFolder) {
     const std::wstring picked = app.installRuntime(L"picked");
-    // The root of the drive the launch runs on (its working directory).
-    const std::wstring productFolder = app.folder().path(L"").substr(0, 2) + L"\\Settings Test";
-    writeBytes(productFolder + L"\\{ST-1}\\MyApp.ini", "[Java Runtime Environment]\r\nJRE Path=" + toUtf8(picked) + "\r\n");
+    const std::wstring decoy = app.installRuntime(L"decoy");
+    PWSTR known = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known), S_OK);
+    const std::wstring roamingProduct = std::wstring(known) + L"\\Settings Test";
+    CoTaskMemFree(known);
+    const std::wstring rootProduct = app.folder().path(L"").substr(0, 2) + L"\\Settings Test";
+    writeBytes(roamingProduct + L"\\{ST-1}\\MyApp.ini", jrePathLine(picked));
+    writeBytes(rootProduct + L"\\{ST-1}\\MyApp.ini", jrePathLine(decoy));
     app.folder().writeIni(ini());
     const JavaRun run = app.run(
         {.removeEnvironment = {L"APPDATA", L"JAVA_HOME"}, .workingDirectory = app.folder().path(L"")});
-    removeTree(productFolder);
+    removeTree(roamingProduct);
+    removeTree(rootProduct);
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.report.units("env.ZELT_JVM_HOME"), u16(picked.substr(0, picked.size() - 1)));
+    EXPECT_EQ(run.report.units("env.ZELT_JVM_HOME"), u16(picked.substr(0, picked.size() - 1)))
+        << toUtf8(roamingProduct);
+}
+
+// A product name or code that climbs ("..", "..\..\x", "a/../..") or names
+// more than one folder is one folder under APPDATA, for the file read and
+// for the folders and the file that a pick in the dialog writes.
+TEST_F(SettingsTest, SettingsThatClimbKeepThePerUserFileInItsFolder) {
+    const std::wstring picked = app.installRuntime(L"picked");
+    const std::wstring decoy = app.installRuntime(L"decoy");
+    const struct {
+        const char* name;
+        const char* code;
+        std::wstring folder;  // under appdata
+    } cases[] = {
+        {"Climb", "..\\..\\x", L"Climb\\....x"},
+        {"..", "x", L"_\\x"},
+        {"Climb", "a/../../../x", L"Climb\\a......x"},
+    };
+    // Where each of them led before: the app folder's "x".
+    const std::wstring escaped = app.folder().path(L"x\\MyApp.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.code);
+        app.folder().writeIni(std::string("[Product Information]\r\nProduct Name=") + c.name + "\r\nProduct Code=" +
+                              c.code + "\r\n[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\n"
+                              "[Class Path]\r\nClass Path=app.jar\r\n");
+        const std::wstring inside = app.folder().path(L"appdata\\" + c.folder + L"\\MyApp.ini");
+        writeBytes(inside, jrePathLine(picked));
+        writeBytes(escaped, jrePathLine(decoy));
+        const JavaRun run = app.run(options());
+        EXPECT_EQ(run.report.units("env.ZELT_JVM_HOME"), u16(picked.substr(0, picked.size() - 1)));
+        removeTree(app.folder().path(L"appdata\\" + c.folder.substr(0, c.folder.find(L'\\'))));
+        removeTree(app.folder().path(L"x"));
+    }
+
+    const std::wstring elsewhere = app.installRuntime(L"elsewhere");
+    Process process = app.launch(options());
+    const auto dialog = process.waitForCaption(L"JRE Not Found");
+    ASSERT_TRUE(dialog) << toUtf8(process.describe());
+    ASSERT_TRUE(pickFolder(process, *dialog, browseButton, elsewhere)) << toUtf8(process.describe());
+    ASSERT_TRUE(dialog->clickButton(IDOK));
+    EXPECT_EQ(process.waitForExit(), 0u) << toUtf8(process.describe());
+    const std::string written = app.folder().readFile(L"appdata\\Climb\\a......x\\MyApp.ini").value_or("");
+    EXPECT_NE(written.find("JRE Path=" + toUtf8(elsewhere)), std::string::npos) << written;
+    EXPECT_FALSE(app.folder().exists(L"x"));
 }
 
 TEST_F(SettingsTest, Utf16SettingsFileWithCyrillicValues) {

@@ -307,6 +307,29 @@ OptionVerdict checkOption(std::string_view option, bool ignoreUnrecognized, Heap
     return refused(JNI_ERR, line("Unrecognized option: " + std::string(option)));
 }
 
+std::optional<std::vector<std::string>> splitOptionsVariable(std::string_view value) {
+    // isspace of the C locale.
+    const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    for (;;) {
+        while (at < value.size() && isBlank(value[at])) ++at;
+        if (at == value.size()) return words;
+        std::string& word = words.emplace_back();
+        while (at < value.size() && !isBlank(value[at])) {
+            const char c = value[at++];
+            if (c != '\'' && c != '"') {
+                word += c;
+                continue;
+            }
+            const std::size_t close = value.find(c, at);
+            if (close == std::string_view::npos) return std::nullopt;
+            word += value.substr(at, close - at);
+            at = close + 1;
+        }
+    }
+}
+
 std::string heapInconsistency(const HeapSizes& heap) {
     if (!heap.initial || !heap.maximum || *heap.initial <= *heap.maximum) return {};
     return line("Error occurred during initialization of VM") +

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "jvm/jni_api.h"
 
@@ -39,5 +40,13 @@ std::string heapInconsistency(const HeapSizes& heap);
 // one unit letter (k, m, g, t in either case). Nothing for anything else or
 // a size beyond 64 bits.
 std::optional<std::uint64_t> memorySize(std::string_view text);
+
+// The options of JAVA_TOOL_OPTIONS or _JAVA_OPTIONS as HotSpot cuts them:
+// words between white space, where a single or double quote takes everything
+// up to the same quote (blanks included) and is dropped; a quote may begin
+// in the middle of a word. Nothing when a quote is not closed (HotSpot then
+// prints "Unmatched quote in <name>" and JNI_CreateJavaVM fails with
+// JNI_ERR). "" alone is an empty option, which HotSpot then refuses.
+std::optional<std::vector<std::string>> splitOptionsVariable(std::string_view value);
 
 }  // namespace zelt::testjvm

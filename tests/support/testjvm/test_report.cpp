@@ -105,6 +105,19 @@ std::vector<ReportedOption> TestReport::options() const
     return list;
 }
 
+std::vector<std::string> TestReport::parsedOptions() const
+{
+    std::vector<std::string> list;
+    const auto add = [&](const std::string& prefix) {
+        const long long count = number(prefix + "count", 0);
+        for (long long i = 0; i < count; ++i) list.push_back(bytes(prefix + std::to_string(i)));
+    };
+    add("toolOption.");
+    add("option.");
+    add("javaOption.");
+    return list;
+}
+
 std::vector<std::u16string> TestReport::secondaryArguments(int call) const
 {
     return unitList("secondary." + std::to_string(call) + ".arg.");

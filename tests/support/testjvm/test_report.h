@@ -37,6 +37,10 @@ public:
     // (option.N), and the arguments of the n-th secondaryMain call (from 1).
     std::vector<std::u16string> arguments() const;
     std::vector<ReportedOption> options() const;
+    // Every option the VM parsed, in its order: the words of
+    // JAVA_TOOL_OPTIONS (toolOption.N), the launcher's options, the words of
+    // _JAVA_OPTIONS (javaOption.N).
+    std::vector<std::string> parsedOptions() const;
     std::vector<std::u16string> secondaryArguments(int call) const;
 
     const std::vector<std::pair<std::string, std::string>>& lines() const { return lines_; }

@@ -25,6 +25,9 @@ struct Scenario {
     bool noBootLookup;
     DWORD exitCode;
     Check check;
+    // JAVA_TOOL_OPTIONS and _JAVA_OPTIONS for the child; nullptr: not set.
+    const wchar_t* toolOptions = nullptr;
+    const wchar_t* javaOptions = nullptr;
 };
 
 std::string expect(bool condition, const char* what)
@@ -93,6 +96,44 @@ Scenario optionScenario(const OptionRow& row)
                                   (!rejected || r.bytes("create.rejected") == row.rejected),
                               "the option refused");
             }};
+}
+
+// The variables HotSpot reads itself, as java 17 reads them, around the
+// host's own options (-Dcmd=1 and the hooks): words between blanks, where
+// quotes of either kind group and go; set but empty, the variable is still
+// picked up.
+struct VariableRow {
+    const wchar_t* toolOptions;
+    const wchar_t* javaOptions;
+    jint created;
+    std::vector<std::string> parsed;  // when created
+    const char* rejected;             // nullptr: none
+};
+
+const VariableRow variableRows[] = {
+    {L"-Da=1  \"-Db=two words\" -Dc='x\"y'z", L"-Dd=4", JNI_OK,
+     {"-Da=1", "-Db=two words", "-Dc=x\"yz", "-Dcmd=1", "abort", "exit", "-Dd=4"}, nullptr},
+    {L"", L" \t ", JNI_OK, {"-Dcmd=1", "abort", "exit"}, nullptr},
+    {L"-Da=\"b", L"-Dd=4", JNI_ERR, {}, nullptr},
+    {nullptr, L"\"\" -Db", JNI_ERR, {}, ""},
+    {L"--frobnicate", nullptr, JNI_ERR, {}, "--frobnicate"},
+};
+
+Scenario variableScenario(const VariableRow& row)
+{
+    const auto check = [row](const TestReport& r) {
+        const bool rejected = row.rejected != nullptr;
+        // A quote left open stops the creation before the next variable.
+        const bool unmatched = row.created != JNI_OK && !rejected;
+        std::string why = expect(r.has("picked.JAVA_TOOL_OPTIONS") == (row.toolOptions != nullptr) &&
+                                     r.has("picked._JAVA_OPTIONS") == (row.javaOptions != nullptr && !unmatched),
+                                 "the variables picked up");
+        if (row.created == JNI_OK) why += expect(r.parsedOptions() == row.parsed, " the options in their order");
+        why += expect(r.has("create.rejected") == rejected && (!rejected || r.bytes("create.rejected") == row.rejected),
+                      " the option refused");
+        return why;
+    };
+    return {L"options -Dcmd=1", false, static_cast<DWORD>(row.created), check, row.toolOptions, row.javaOptions};
 }
 
 std::vector<Scenario> scenarios(const std::wstring& errorFile)
@@ -224,6 +265,7 @@ std::vector<Scenario> scenarios(const std::wstring& errorFile)
          }},
     };
     for (const OptionRow& row : optionRows) scenarios.push_back(optionScenario(row));
+    for (const VariableRow& row : variableRows) scenarios.push_back(variableScenario(row));
     // An initial heap above the maximum: HotSpot gives up while it starts,
     // calls the abort hook and ends the process with 1.
     scenarios.push_back({L"options -Xms2g -Xmx1g", false, 1, [](const TestReport& r) {
@@ -263,6 +305,8 @@ int runAll(const std::wstring& library, const std::wstring& noBootLibrary)
         std::wstring reportFile = temporaryFile(std::to_wstring(++index));
         DeleteFileW(reportFile.c_str());
         SetEnvironmentVariableW(L"ZELT_TESTJVM_REPORT", reportFile.c_str());
+        SetEnvironmentVariableW(L"JAVA_TOOL_OPTIONS", scenario.toolOptions);
+        SetEnvironmentVariableW(L"_JAVA_OPTIONS", scenario.javaOptions);
         DWORD code = runChild(scenario.noBootLookup ? noBootLibrary : library, scenario.name);
         TestReport report = TestReport::load(std::filesystem::path(reportFile));
         std::string why = code == scenario.exitCode ? scenario.check(report)

@@ -8,6 +8,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "classes.h"
 #include "options.h"
@@ -51,13 +54,23 @@ jint finishCreate(jint result)
     return result;
 }
 
-// Records the option and applies what the test runtime makes of it.
-void takeOption(VmState& state, int index, const JavaVMOption& option)
+// An option as HotSpot parses it: the launcher's, or a word of one of the
+// variables it reads itself (without extra information).
+struct ParsedOption {
+    std::string_view text;
+    void* extraInfo = nullptr;
+};
+
+std::string_view optionText(const JavaVMOption& option)
 {
-    std::string_view text = option.optionString != nullptr ? option.optionString : "";
-    std::string key = "option." + std::to_string(index);
-    reportBytes(key, text);
-    reportFlag(key + ".extraInfo", option.extraInfo != nullptr);
+    return option.optionString != nullptr ? option.optionString : "";
+}
+
+// What the test runtime makes of an option; a later one overrides an
+// earlier one of its kind, as in HotSpot.
+void applyOption(VmState& state, const ParsedOption& option)
+{
+    const std::string_view text = option.text;
     if (text == "exit") state.exitHook = reinterpret_cast<JniExitHook>(option.extraInfo);
     if (text == "abort") state.abortHook = reinterpret_cast<JniAbortHook>(option.extraInfo);
     if (text == "vfprintf") state.vfprintfHook = reinterpret_cast<JniVfprintfHook>(option.extraInfo);
@@ -73,22 +86,82 @@ void takeOption(VmState& state, int index, const JavaVMOption& option)
     }
 }
 
-std::string_view optionText(const JavaVMOption& option)
+// Records the launcher's option and applies it at once, so that the report
+// path it may name holds even a creation that fails early.
+void takeOption(VmState& state, int index, const JavaVMOption& option)
 {
-    return option.optionString != nullptr ? option.optionString : "";
+    std::string key = "option." + std::to_string(index);
+    reportBytes(key, optionText(option));
+    reportFlag(key + ".extraInfo", option.extraInfo != nullptr);
+    applyOption(state, {optionText(option), option.extraInfo});
+}
+
+// The environment as the VM's C runtime holds it: a copy taken while the
+// library loads, as a C runtime that loads with the VM takes one. A launcher
+// that changes a variable only after loading the VM is not heard.
+std::optional<std::string> environmentAtLoad(const char* name)
+{
+    const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::string value(size, '\0');
+    const DWORD length = GetEnvironmentVariableA(name, value.data(), size);
+    value.resize(length < size ? length : 0);
+    return value;
+}
+
+// The variables HotSpot reads itself inside JNI_CreateJavaVM, whatever the
+// launcher passed: the words of the first come before the launcher's
+// options, those of the second after them.
+struct OptionsVariable {
+    const char* name;
+    const char* reportKey;
+    std::optional<std::string> value;
+};
+
+const OptionsVariable toolOptions{"JAVA_TOOL_OPTIONS", "toolOption", environmentAtLoad("JAVA_TOOL_OPTIONS")};
+const OptionsVariable javaOptions{"_JAVA_OPTIONS", "javaOption", environmentAtLoad("_JAVA_OPTIONS")};
+
+// Tells and cuts the variable as HotSpot does, before it looks at any
+// option; false, after its message, for a quote left open.
+bool pickUp(const OptionsVariable& variable, std::vector<std::string>& words)
+{
+    if (!variable.value) return true;
+    // The launcher's vfprintf hook is not known yet: straight to stderr.
+    writeStandardError("Picked up " + std::string(variable.name) + ": " + *variable.value + "\n");
+    reportBytes(std::string("picked.") + variable.name, *variable.value);
+    std::optional<std::vector<std::string>> split = splitOptionsVariable(*variable.value);
+    if (!split) {
+        writeStandardError("Unmatched quote in " + std::string(variable.name) + "\n");
+        return false;
+    }
+    const std::string key = variable.reportKey;
+    reportNumber(key + ".count", static_cast<std::int64_t>(split->size()));
+    for (std::size_t i = 0; i < split->size(); ++i) reportBytes(key + "." + std::to_string(i), (*split)[i]);
+    words = std::move(*split);
+    return true;
+}
+
+std::vector<ParsedOption> inParsingOrder(const std::vector<std::string>& before, const JavaVMInitArgs& args,
+                                         const std::vector<std::string>& after)
+{
+    std::vector<ParsedOption> options;
+    for (const std::string& word : before) options.push_back({word});
+    for (int i = 0; i < args.nOptions; ++i) options.push_back({optionText(args.options[i]), args.options[i].extraInfo});
+    for (const std::string& word : after) options.push_back({word});
+    return options;
 }
 
 // HotSpot's checks, option by option, then the heap sizes together: JNI_OK,
 // or what JNI_CreateJavaVM returns. A heap that cannot be set up ends the
 // process as HotSpot does during its initialisation.
-jint checkOptions(const JavaVMInitArgs& args)
+jint checkOptions(const std::vector<ParsedOption>& options, bool ignoreUnrecognized)
 {
     HeapSizes heap;
-    for (int i = 0; i < args.nOptions; ++i) {
-        const OptionVerdict verdict = checkOption(optionText(args.options[i]), args.ignoreUnrecognized != JNI_FALSE, heap);
+    for (const ParsedOption& option : options) {
+        const OptionVerdict verdict = checkOption(option.text, ignoreUnrecognized, heap);
         if (!verdict.output.empty()) vmPrint(verdict.output);
         if (verdict.result != JNI_OK) {
-            reportBytes("create.rejected", optionText(args.options[i]));
+            reportBytes("create.rejected", option.text);
             return verdict.result;
         }
     }
@@ -164,7 +237,14 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
 
     for (int i = 0; i < args.nOptions; ++i) takeOption(state, i, args.options[i]);
     if (!isSupportedVersion(args.version)) return finishCreate(JNI_EVERSION);
-    if (const jint checked = checkOptions(args); checked != JNI_OK) return finishCreate(checked);
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    if (!pickUp(toolOptions, before) || !pickUp(javaOptions, after)) return finishCreate(JNI_ERR);
+    const std::vector<ParsedOption> options = inParsingOrder(before, args, after);
+    for (const ParsedOption& option : options) applyOption(state, option);
+    if (const jint checked = checkOptions(options, args.ignoreUnrecognized != JNI_FALSE); checked != JNI_OK) {
+        return finishCreate(checked);
+    }
     // So that a scenario can look at the launcher while the VM "starts".
     holdUntilReleased("zelt.test.holdEvent", "create.held");
     jint forced = static_cast<jint>(propertyNumber("zelt.test.createResult", 0));

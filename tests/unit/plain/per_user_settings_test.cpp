@@ -7,16 +7,46 @@
 namespace zelt {
 namespace {
 
-TEST(ProductFolderName, DropsTheNineCharactersFileNamesCannotHold) {
+// One level of the per-user path: a name Windows keeps as written, never a
+// step up, a second level or a device.
+TEST(PerUserNamePart, MakesEachSettingOneNameWindowsKeepsAsWritten) {
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"Viewer: Pro", L"Viewer Pro"},
         {L"a\\b?c\"d|e>f<g:h/i*j", L"abcdefghij"},
-        {L"\\?\"|><:/*", L""},
-        {L"", L""},
         {L"Caf\u00E9 [2] {x} (y) #1 ~ $ % & ' + , ; = @", L"Caf\u00E9 [2] {x} (y) #1 ~ $ % & ' + , ; = @"},
-        {L" .Tool. ", L" .Tool. "},
+        {L"{1234}", L"{1234}"},
+        // Separators go, so a setting is one level whatever it holds.
+        {L"..\\..\\x", L"....x"},
+        {L"a/../b", L"a..b"},
+        {L"\\\\srv\\share", L"srvshare"},
+        {L"x\ty\u001Fz", L"xyz"},
+        // Windows drops dots and blanks at the end of a name.
+        {L" .Tool. ", L" .Tool"},
+        {L"Tool...", L"Tool"},
+        // Nothing left: a name of its own.
+        {L".", L"_"},
+        {L"..", L"_"},
+        {L"...", L"_"},
+        {L" . ", L"_"},
+        {L"\\?\"|><:/*", L"_"},
+        {L"", L"_"},
+        // Devices, in any folder, also before an extension.
+        {L"CON", L"_CON"},
+        {L"con.ini", L"_con.ini"},
+        {L"Nul .ini", L"_Nul .ini"},
+        {L"aux.", L"_aux"},
+        {L"PRN", L"_PRN"},
+        {L"COM1", L"_COM1"},
+        {L"lpt9.tar.gz", L"_lpt9.tar.gz"},
+        {L"COM\u00B9", L"_COM\u00B9"},
+        {L"COM0", L"_COM0"},
+        {L"COM10", L"COM10"},
+        {L"CONSOLE", L"CONSOLE"},
+        {L"PRN1", L"PRN1"},
+        {L"LPT", L"LPT"},
+        {L"my con", L"my con"},
     };
-    for (const auto& [name, folder] : cases) EXPECT_EQ(productFolderName(name), folder) << name;
+    for (const auto& [text, part] : cases) EXPECT_EQ(perUserNamePart(text), part) << text;
 }
 
 TEST(PerUserSettingsFileName, CutsTheFileNameAtItsLastDot) {
@@ -30,6 +60,10 @@ TEST(PerUserSettingsFileName, CutsTheFileNameAtItsLastDot) {
         {L"C:\\Apps\\.exe", L".ini"},
         {L"C:\\Apps\\", L".ini"},
         {L"", L".ini"},
+        // A pair product's path, as the settings give it.
+        {L"C:/Apps/tool64.exe", L"tool64.ini"},
+        {L"C:tool.exe", L"Ctool.ini"},
+        {L"D:\\Bin\\con.exe", L"_con.ini"},
     };
     for (const auto& [source, name] : cases) EXPECT_EQ(perUserSettingsFileName(source), name) << source;
 }
@@ -57,27 +91,34 @@ TEST(PairSettingsFilePath, ReplacesWhatFollowsTheLastDotByIni) {
     }
 }
 
-TEST(ComposePerUserSettingsPath, JoinsAppDataProductCodeAndFileName) {
+TEST(ComposePerUserSettingsPath, KeepsTheFileAndItsFoldersUnderTheBase) {
     struct Case {
-        std::wstring appData, productName, productCode, source;
-        std::wstring productFolder, codeFolder, file;
+        std::wstring base, productName, productCode, source;
+        TextList folders;
+        std::wstring file;
     };
+    const std::wstring roaming = L"C:\\Users\\u\\AppData\\Roaming";
     const Case cases[] = {
-        {L"C:\\Users\\u\\AppData\\Roaming", L"Viewer: Pro", L"{1234}", L"C:\\Apps\\Tool\\viewer.exe",
-         L"C:\\Users\\u\\AppData\\Roaming\\Viewer Pro", L"C:\\Users\\u\\AppData\\Roaming\\Viewer Pro\\{1234}",
-         L"C:\\Users\\u\\AppData\\Roaming\\Viewer Pro\\{1234}\\viewer.ini"},
-        // APPDATA not set: the path lies on the root of the current drive.
-        {L"", L"Viewer", L"{1234}", L"viewer.exe", L"\\Viewer", L"\\Viewer\\{1234}", L"\\Viewer\\{1234}\\viewer.ini"},
-        // Nothing left of the product name: two backslashes in a row.
-        {L"R:", L"<:>", L"c", L"D:\\Bin\\tool64.exe", L"R:\\", L"R:\\\\c", L"R:\\\\c\\tool64.ini"},
-        // The product code is used as it is, even with characters the name loses.
-        {L"R:", L"P", L"a:b", L"x.exe", L"R:\\P", L"R:\\P\\a:b", L"R:\\P\\a:b\\x.ini"},
+        {roaming, L"Viewer: Pro", L"{1234}", L"C:\\Apps\\Tool\\viewer.exe",
+         {roaming + L"\\Viewer Pro", roaming + L"\\Viewer Pro\\{1234}"}, roaming + L"\\Viewer Pro\\{1234}\\viewer.ini"},
+        // No roaming folder: no per-user file.
+        {L"", L"Viewer", L"{1234}", L"viewer.exe", {}, L""},
+        // A base that ends with a backslash gets no second one.
+        {L"R:\\", L"P", L"C", L"x.exe", {L"R:\\P", L"R:\\P\\C"}, L"R:\\P\\C\\x.ini"},
+        // Steps up and separators stay inside, each setting one level.
+        {L"R:", L"Viewer", L"..\\..\\x", L"x.exe", {L"R:\\Viewer", L"R:\\Viewer\\....x"}, L"R:\\Viewer\\....x\\x.ini"},
+        {L"R:", L"..", L"a:b", L"x.exe", {L"R:\\_", L"R:\\_\\ab"}, L"R:\\_\\ab\\x.ini"},
+        {L"R:", L"<:>", L"c", L"D:\\Bin\\tool64.exe", {L"R:\\_", L"R:\\_\\c"}, L"R:\\_\\c\\tool64.ini"},
+        {L"R:", L"P", L"C", L"D:\\Bin/../../..\\nul.exe", {L"R:\\P", L"R:\\P\\C"}, L"R:\\P\\C\\_nul.ini"},
+        // A setting left empty adds no level: where the file always lay.
+        {L"R:", L"", L"c", L"x.exe", {L"R:\\c"}, L"R:\\c\\x.ini"},
+        {L"R:", L"P", L"", L"x.exe", {L"R:\\P"}, L"R:\\P\\x.ini"},
+        {L"R:", L"", L"", L"x.exe", {}, L"R:\\x.ini"},
     };
     for (const Case& c : cases) {
-        const PerUserSettingsPath path = composePerUserSettingsPath(c.appData, c.productName, c.productCode, c.source);
-        EXPECT_EQ(path.productFolder, c.productFolder);
-        EXPECT_EQ(path.codeFolder, c.codeFolder);
-        EXPECT_EQ(path.file, c.file);
+        const PerUserSettingsPath path = composePerUserSettingsPath(c.base, c.productName, c.productCode, c.source);
+        EXPECT_EQ(path.folders, c.folders) << c.productName << L" " << c.productCode;
+        EXPECT_EQ(path.file, c.file) << c.productName << L" " << c.productCode;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "config/per_user_settings_path.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -56,9 +58,28 @@ TEST_F(PerUserSettingsPathTest, UsesALongAppDataWhole) {
     EXPECT_EQ(perUserSettingsPath(L"P", L"C", L"tool.exe", false), longAppData + L"\\P\\C\\tool.ini");
 }
 
-TEST_F(PerUserSettingsPathTest, WithoutAppDataThePathStartsAtTheRoot) {
-    SetEnvironmentVariableW(L"APPDATA", nullptr);
-    EXPECT_EQ(perUserSettingsPath(L"P", L"C", L"tool.exe", false), L"\\P\\C\\tool.ini");
+// A setting that climbs or names a second level stays one level below
+// APPDATA, and so do the folders made for it.
+TEST_F(PerUserSettingsPathTest, SettingsThatClimbStayInsideAppData) {
+    const std::wstring outside = fs::path(appData_).parent_path().wstring() + L"\\x";
+    EXPECT_EQ(perUserSettingsPath(L"..", L"..\\..\\x", L"tool.exe", true), appData_ + L"\\_\\....x\\tool.ini");
+    EXPECT_TRUE(fs::is_directory(appData_ + L"\\_\\....x"));
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(perUserSettingsPath(L"P", L"C", L"D:\\Bin/../../../../x.exe", true), appData_ + L"\\P\\C\\x.ini");
+}
+
+// Without APPDATA (or with it empty) the shell names the roaming folder.
+TEST_F(PerUserSettingsPathTest, WithoutAppDataTheShellNamesTheRoamingFolder) {
+    PWSTR known = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known), S_OK);
+    const std::wstring roaming = known;
+    CoTaskMemFree(known);
+    ASSERT_FALSE(roaming.empty());
+    for (const wchar_t* value : {static_cast<const wchar_t*>(nullptr), L""}) {
+        SetEnvironmentVariableW(L"APPDATA", value);
+        EXPECT_EQ(roamingApplicationData(), roaming);
+        EXPECT_EQ(perUserSettingsPath(L"P", L"C", L"tool.exe", false), roaming + L"\\P\\C\\tool.ini");
+    }
 }
 
 }  // namespace
