@@ -73,3 +73,8 @@
 #define IDS_OPTION_WITHOUT_VALUE 272
 #define IDS_RESTART_LIMIT 250
 #define IDS_RESTART_NOT_STARTED 251
+// A message's second line in plain words: what a Windows error code means
+// for a JVM library.
+#define IDS_JVM_OTHER_PROCESSOR 280
+#define IDS_JVM_DEPENDENCY_MISSING 281
+#define IDS_NOT_A_JVM_LIBRARY 282

@@ -65,6 +65,7 @@ private:
     // be waited for.
     int waitForPair(HANDLE process);
     int hostingRun();
+    bool loadJvmLibrary();
     // Runs jvmThreadBody on a thread with the VM's stack size; its result.
     // The words of JDK_JAVA_OPTIONS for a runtime that reads it, unless
     // this is an elevated start.
