@@ -84,6 +84,9 @@ private:
     // Writes what is known so far when a single-instance wait begins or
     // moves on, so that a start that seems to hang tells why.
     void writeWaitingReport();
+    // Writes the report where ZELT_DIAGNOSE asks; a console twin names the
+    // file on the standard error the first time.
+    void saveReport(const StartupReport& report);
     // Runs the search again with the report on, writes it and shows it;
     // true when it is shown.
     bool showReportOnDemand(HWND owner);
@@ -102,6 +105,7 @@ private:
     // them: a restart starts where the user's start began.
     Restart restart_;
     StartupReport report_;
+    bool reportPathTold_ = false;
     ErrorBox errors_{console_};
     TextList arguments_;
     // Read once, by the first step that needs it.

@@ -127,6 +127,33 @@ TEST_F(ConsoleTwinTest, AloneInItsConsoleItShowsTheWindowsAsWell) {
     EXPECT_EQ(consoleRunOutcome(app).exitCode, failedLaunch);
 }
 
+// ZELT_DIAGNOSE=1 puts the report in the per-user folder: the twin names it
+// once, however often the launch rewrites it.
+TEST_F(ConsoleTwinTest, TheStartUpReportIsNamedOnStandardErrorOnce) {
+    const std::string product = "[Product Information]\r\nProduct Name=Zelt Test\r\nProduct Code=C1\r\n";
+    const std::wstring appData = app.folder().path(L"appdata");
+    const std::wstring reportFile = appData + L"\\Zelt Test\\C1\\MyTool-report.txt";
+    const std::string named = "MyTool.exe: Start-up report: " + toUtf8(reportFile) + "\r\n";
+    const ConsoleRunOptions options{.setEnvironment = {{L"ZELT_DIAGNOSE", L"1"}, {L"APPDATA", appData}}};
+
+    app.folder().writeIni(iniFor("zelt.test.Report", "", product));
+    ConsoleRun outcome = runInConsole(app, options);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(outcome.err, named + "zelt.test.Report err\r\n");
+    const std::optional<std::string> written = readBytes(reportFile);
+    EXPECT_TRUE(containsLine(startupReportLines(written), "Main class zelt.test.Report: found"));
+    // Its last line ends as every other does, so that nothing runs on after it.
+    ASSERT_TRUE(written && written->size() > 2);
+    EXPECT_EQ(written->substr(written->size() - 2), "\r\n");
+
+    app.folder().writeIni(product + "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nJRE Path=nowhere\r\n"
+                          "Minimum Version=99\r\nJVM Source=none\r\n");
+    outcome = runInConsole(app, options);
+    EXPECT_EQ(outcome.exitCode, failedLaunch);
+    EXPECT_EQ(outcome.err.substr(0, named.size() + 12), named + "MyTool.exe: ") << outcome.err;
+    EXPECT_NE(outcome.err.find("was not found"), std::string::npos) << outcome.err;
+}
+
 TEST_F(ConsoleTwinTest, CtrlCRunsTheShutdownHooksAndEndsWithTheVmsCode) {
     const std::wstring event = L"zelt-console-ready-" + std::to_wstring(GetCurrentProcessId());
     app.folder().writeIni(iniFor("zelt.test.Wait", readyAndHook(event)));
