@@ -79,3 +79,5 @@
 #define IDS_JVM_DEPENDENCY_MISSING 281
 #define IDS_NOT_A_JVM_LIBRARY 282
 #define IDS_SETTINGS_FILE_MISSING 283
+// A runtime folder that holds a runtime for Linux or macOS.
+#define IDS_RUNTIME_FOR_OTHER_SYSTEM 284

@@ -54,8 +54,12 @@ private:
     bool setupSingleInstance();
     void applyWorkingDirectory();
     bool locateRuntime();
-    std::optional<RuntimeChoice> searchRuntime();
+    SearchOutcome searchRuntime();
+    SearchRules searchRules() const;
     std::optional<RuntimeChoice> askForRuntime();
+    // Why a runtime that seems to be there was not taken: it is built for
+    // another system.
+    void tellForeignRuntimes(const std::vector<ForeignRuntime>& runtimes);
     // The console twins' runtime-not-found dialog: what is needed and how to
     // provide it, on the standard error.
     void tellRuntimeNotFound();
