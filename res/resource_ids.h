@@ -73,3 +73,11 @@
 #define IDS_OPTION_WITHOUT_VALUE 272
 #define IDS_RESTART_LIMIT 250
 #define IDS_RESTART_NOT_STARTED 251
+// A message's second line in plain words: what a Windows error code means
+// for a JVM library, and which settings file was looked for.
+#define IDS_JVM_OTHER_PROCESSOR 280
+#define IDS_JVM_DEPENDENCY_MISSING 281
+#define IDS_NOT_A_JVM_LIBRARY 282
+#define IDS_SETTINGS_FILE_MISSING 283
+// A runtime folder that holds a runtime for Linux or macOS.
+#define IDS_RUNTIME_FOR_OTHER_SYSTEM 284

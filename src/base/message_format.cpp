@@ -29,4 +29,11 @@ std::wstring formatMessage(std::wstring_view format, std::initializer_list<std::
     return result;
 }
 
+std::wstring withAddedLine(std::wstring message, std::wstring_view line) {
+    if (line.empty()) return message;
+    if (!message.empty() && message.back() != L'\n') message += L'\n';
+    message += line;
+    return message;
+}
+
 }  // namespace zelt

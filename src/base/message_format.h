@@ -14,4 +14,9 @@ namespace zelt {
 std::wstring formatMessage(std::wstring_view format, std::initializer_list<std::wstring_view> texts,
                            std::optional<std::int32_t> number = std::nullopt);
 
+// message with line below it, one line break between them whether or not
+// message ends with one: a message's second line in plain words. An empty
+// line adds nothing.
+std::wstring withAddedLine(std::wstring message, std::wstring_view line);
+
 }  // namespace zelt

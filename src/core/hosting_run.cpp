@@ -28,7 +28,7 @@ int LauncherApp::hostingRun() {
     });
     std::vector<std::string> environmentOptions = prepareEnvironment(runtime_.jvmLibraryPath, settings_, executable_);
     if (wantsSplash(arguments_)) splash_.start(settingsStore_->file(), runtime_.jvmLibraryPath, report_);
-    if (!jvmLibrary_.load(runtime_.jvmLibraryPath, report_, errors_)) return -1;
+    if (!loadJvmLibrary()) return -1;
     if (!readMainClassFromJar(settings_, report_, errors_)) return -1;
     const JavaCommandOptions command{settings_.mainJar, settings_.mainModule, jdkJavaOptions()};
     std::optional<VmOptions> options =
@@ -45,6 +45,15 @@ int LauncherApp::hostingRun() {
         return -1;
     }
     return vm_.mainThrew() ? uncaughtExceptionExit : 0;
+}
+
+bool LauncherApp::loadJvmLibrary() {
+    if (jvmLibrary_.load(runtime_.jvmLibraryPath, report_)) return true;
+    // Before the message, so that the report tells what the user is looking
+    // at.
+    writeReport();
+    jvmLibrary_.showLoadFailure(errors_);
+    return false;
 }
 
 TextList LauncherApp::jdkJavaOptions() {

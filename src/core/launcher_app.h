@@ -57,14 +57,19 @@ private:
     bool setupSingleInstance();
     void applyWorkingDirectory();
     bool locateRuntime();
-    std::optional<RuntimeChoice> searchRuntime();
+    SearchOutcome searchRuntime();
+    SearchRules searchRules() const;
     std::optional<RuntimeChoice> askForRuntime();
+    // Why a runtime that seems to be there was not taken: it is built for
+    // another system.
+    void tellForeignRuntimes(const std::vector<ForeignRuntime>& runtimes);
     // The console twins' runtime-not-found dialog: what is needed and how to
     // provide it, on the standard error.
     void tellRuntimeNotFound();
 
     int runPairProduct();
     int hostingRun();
+    bool loadJvmLibrary();
     // Runs jvmThreadBody on a thread with the VM's stack size; its result.
     // The words of JDK_JAVA_OPTIONS for a runtime that reads it, unless
     // this is an elevated start.
@@ -84,6 +89,9 @@ private:
     // Writes what is known so far when a single-instance wait begins or
     // moves on, so that a start that seems to hang tells why.
     void writeWaitingReport();
+    // Writes the report where ZELT_DIAGNOSE asks; a console twin names the
+    // file on the standard error the first time.
+    void saveReport(const StartupReport& report);
     // Runs the search again with the report on, writes it and shows it;
     // true when it is shown.
     bool showReportOnDemand(HWND owner);
@@ -105,6 +113,7 @@ private:
     // them: a restart starts where the user's start began.
     Restart restart_;
     StartupReport report_;
+    bool reportPathTold_ = false;
     // A run's waiter shares the console and ends with the run: it does not
     // count as another process there.
     ErrorBox errors_{console_, restart_.waiterId()};

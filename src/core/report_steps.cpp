@@ -1,8 +1,11 @@
 // The start-up report's own steps: its heading, and writing it, also on
 // demand from the runtime-not-found dialog.
+#include "base/console_text.h"
 #include "config/per_user_settings_path.h"
 #include "core/launcher_app.h"
 #include "report/report_heading.h"
+#include "win/console.h"
+#include "win/module_path.h"
 #include "win/shell_open.h"
 
 namespace zelt {
@@ -26,9 +29,7 @@ void LauncherApp::writeReport() {
     // An elevated start writes the report only when the user asks for it,
     // into a file of its own; a Details click turns the report on, and the
     // launch may go on from there.
-    if (report_.enabled() && !elevatedStart_) {
-        report_.write(report_.reportPath(ownPerUserSettingsPath(settings_, executable_, false)));
-    }
+    if (report_.enabled() && !elevatedStart_) saveReport(report_);
 }
 
 void LauncherApp::writeWaitingReport() {
@@ -36,7 +37,16 @@ void LauncherApp::writeWaitingReport() {
     // A copy: the search, if it follows, notes the heading itself.
     StartupReport report = report_;
     report.note([&] { return reportHeading(); });
-    report.write(report.reportPath(ownPerUserSettingsPath(settings_, executable_, false)));
+    saveReport(report);
+}
+
+void LauncherApp::saveReport(const StartupReport& report) {
+    const std::wstring path = report.reportPath(ownPerUserSettingsPath(settings_, executable_, false));
+    if (!report.write(path) || !console_ || reportPathTold_) return;
+    // "1" puts it in the per-user folder, which nothing else shows: the
+    // console says where, once, as the first write lands.
+    reportPathTold_ = true;
+    writeStandardError(consoleMessageLine(executableFileName(), L"Start-up report: " + path));
 }
 
 bool LauncherApp::showReportOnDemand(HWND owner) {

@@ -4,13 +4,16 @@
 #include "config/per_user_settings_path.h"
 #include "core/launcher_app.h"
 #include "jre/ask_for_runtime.h"
+#include "resource_ids.h"
 #include "win/console.h"
 
 namespace zelt {
 
 bool LauncherApp::locateRuntime() {
-    std::optional<RuntimeChoice> found = searchRuntime();
+    SearchOutcome outcome = searchRuntime();
     writeReport();
+    std::optional<RuntimeChoice> found = std::move(outcome.choice);
+    if (!found) tellForeignRuntimes(outcome.foreignRuntimes);
     if (!found && console_) {
         tellRuntimeNotFound();
         // Started from Explorer, the text goes with the console window: the
@@ -23,10 +26,22 @@ bool LauncherApp::locateRuntime() {
     return true;
 }
 
-std::optional<RuntimeChoice> LauncherApp::searchRuntime() {
+SearchOutcome LauncherApp::searchRuntime() {
     const auto timer = report_.phase(L"runtime search");
     report_.note([&] { return reportHeading(); });
-    return RuntimeLocator(settings_, executable_, report_, {elevatedStart_, startedByHandOver_}).search();
+    return RuntimeLocator(settings_, executable_, report_, searchRules()).search();
+}
+
+SearchRules LauncherApp::searchRules() const {
+    NotFoundAnswer notFound = NotFoundAnswer::Dialog;
+    if (console_) notFound = consoleIsOwnAlone() ? NotFoundAnswer::ConsoleTextAndDialog : NotFoundAnswer::ConsoleText;
+    return {elevatedStart_, startedByHandOver_, notFound};
+}
+
+void LauncherApp::tellForeignRuntimes(const std::vector<ForeignRuntime>& runtimes) {
+    for (const ForeignRuntime& runtime : runtimes) {
+        errors_.showFormatted(IDS_RUNTIME_FOR_OTHER_SYSTEM, {runtime.home, runtime.system});
+    }
 }
 
 void LauncherApp::tellRuntimeNotFound() { zelt::tellRuntimeNotFound(settings_, settingsStore_->file().path()); }
@@ -35,8 +50,7 @@ std::optional<RuntimeChoice> LauncherApp::askForRuntime() {
     const std::optional<RuntimePick> pick =
         zelt::askForRuntime(settings_, [this](HWND owner) { return showReportOnDemand(owner); });
     if (!pick) return std::nullopt;
-    RuntimeChoice choice = RuntimeLocator(settings_, executable_, report_, {elevatedStart_, startedByHandOver_})
-                               .choose(pick->jvmLibraryPath);
+    RuntimeChoice choice = RuntimeLocator(settings_, executable_, report_, searchRules()).choose(pick->jvmLibraryPath);
     // A service has no user of its own to remember the folder for, and an
     // elevated start reads no per-user file, so for both it goes into the
     // settings files; anyone else keeps it in the per-user files.

@@ -1,14 +1,27 @@
 // The launch's settings steps: reading the settings once, and the working
 // directory they may ask for.
+#include "base/message_format.h"
 #include "config/builtin_settings_text.h"
 #include "config/settings_path.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
 #include "win/app_user_model_id.h"
+#include "win/directory_search.h"
 #include "win/module_path.h"
 #include "win/string_table.h"
 
 namespace zelt {
+namespace {
+
+// A misnamed settings file is the common cause: the message names the file
+// that was looked for when there is none.
+std::wstring noMainClassText(const std::wstring& settingsFile) {
+    const std::wstring text = loadStringTableText(IDS_NO_MAIN_CLASS);
+    if (entryExists(settingsFile)) return text;
+    return withAddedLine(text, formatMessage(loadStringTableText(IDS_SETTINGS_FILE_MISSING), {settingsFile}));
+}
+
+}  // namespace
 
 bool LauncherApp::loadSettings() {
     const auto timer = report_.phase(L"reading the settings");
@@ -28,7 +41,7 @@ bool LauncherApp::loadSettings() {
     // read, and what became of them.
     report_.note([&] { return reportHeading(); });
     writeReport();
-    errors_.show(loadStringTableText(IDS_NO_MAIN_CLASS));
+    errors_.show(noMainClassText(path));
     return false;
 }
 

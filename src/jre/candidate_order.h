@@ -46,6 +46,7 @@ struct JreCandidate {
     bool favoured = false;
     const RegistryRuntimeKey* key = nullptr;  // where it was found
     std::wstring versionName;                 // the name of its version subkey
+    std::wstring_view homeSubkey;             // below it, the one of its JVM
 };
 
 // Whether two runtime folders are the same: compared without regard to

@@ -3,6 +3,7 @@
 // runtimes, in search order: the seven classic keys of JavaSoft, JRockit and
 // IBM, then the keys that today's installers write instead.
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace zelt {
@@ -25,13 +26,19 @@ struct RegistryRuntimeKey {
     // Searched when this vendor is: the newer installers ship HotSpot builds,
     // searched and favoured as JavaSoft's own.
     Vendor vendor;
-    std::wstring_view homeSubkey;  // below the version subkey, where the home value is
-    std::wstring_view homeValue;   // the value that holds the runtime's folder
+    // Below the version subkey, where the home value is: one per JVM that
+    // the vendor built, each a runtime of its own; the unused one empty.
+    std::array<std::wstring_view, 2> homeSubkeys;
+    std::wstring_view homeValue;  // the value that holds the runtime's folder
     bool homeInJreFolder;          // the runtime lies in the "jre\" folder of the home value
     bool favourServerAsDefault;    // FavorServer is probed in the Default order
     VersionNaming naming;
     bool classic;  // one of the seven keys, searched whatever "Registry Search" says
 };
+
+// How many of its home subkeys a key uses: the first always (empty for the
+// version subkey itself), the second when it names one.
+constexpr std::size_t homeSubkeyCount(const RegistryRuntimeKey& key) { return key.homeSubkeys[1].empty() ? 1 : 2; }
 
 namespace runtime_key_rows {
 constexpr std::wstring_view javaHome = L"JavaHome";
@@ -44,8 +51,9 @@ constexpr RegistryRuntimeKey classic(std::wstring_view path, RuntimeKind kind, V
                                      bool favourServerAsDefault = false) {
     return {path, kind, vendor, {}, javaHome, inJreFolder, favourServerAsDefault, VersionNaming::JavaVersion, true};
 }
-constexpr RegistryRuntimeKey msi(std::wstring_view path, RuntimeKind kind, std::wstring_view jvmSubkey = hotspotMsi) {
-    return {path, kind, Vendor::JavaSoft, jvmSubkey, msiPath, false, false, VersionNaming::ProductVersion, false};
+constexpr RegistryRuntimeKey msi(std::wstring_view path, RuntimeKind kind, std::wstring_view otherJvm = {}) {
+    return {path, kind, Vendor::JavaSoft, {hotspotMsi, otherJvm}, msiPath, false, false, VersionNaming::ProductVersion,
+            false};
 }
 constexpr RegistryRuntimeKey named(std::wstring_view path) {
     return {path, RuntimeKind::ByContents, Vendor::JavaSoft, {}, installationPath, false, false,
@@ -53,7 +61,7 @@ constexpr RegistryRuntimeKey named(std::wstring_view path) {
 }
 }  // namespace runtime_key_rows
 
-inline constexpr std::array<RegistryRuntimeKey, 18> registryRuntimeKeys{{
+inline constexpr std::array<RegistryRuntimeKey, 16> registryRuntimeKeys{{
     runtime_key_rows::classic(L"Software\\JavaSoft\\JDK\\", RuntimeKind::Jdk, Vendor::JavaSoft),
     runtime_key_rows::classic(L"Software\\JavaSoft\\JRE\\", RuntimeKind::Jre, Vendor::JavaSoft),
     runtime_key_rows::classic(L"Software\\JavaSoft\\Java Development Kit\\", RuntimeKind::Jdk, Vendor::JavaSoft, true),
@@ -68,9 +76,8 @@ inline constexpr std::array<RegistryRuntimeKey, 18> registryRuntimeKeys{{
     // Temurin's first releases, before the vendor was renamed.
     runtime_key_rows::msi(L"Software\\Eclipse Foundation\\JDK\\", RuntimeKind::Jdk),
     runtime_key_rows::msi(L"Software\\Eclipse Foundation\\JRE\\", RuntimeKind::Jre),
-    // AdoptOpenJDK, Temurin's predecessor, built HotSpot and OpenJ9 runtimes.
-    runtime_key_rows::msi(L"Software\\AdoptOpenJDK\\JDK\\", RuntimeKind::Jdk),
-    runtime_key_rows::msi(L"Software\\AdoptOpenJDK\\JRE\\", RuntimeKind::Jre),
+    // AdoptOpenJDK, Temurin's predecessor, built HotSpot and OpenJ9 runtimes,
+    // each under the version subkey of its release.
     runtime_key_rows::msi(L"Software\\AdoptOpenJDK\\JDK\\", RuntimeKind::Jdk, runtime_key_rows::openj9Msi),
     runtime_key_rows::msi(L"Software\\AdoptOpenJDK\\JRE\\", RuntimeKind::Jre, runtime_key_rows::openj9Msi),
     // The Microsoft Build of OpenJDK uses the same installer.

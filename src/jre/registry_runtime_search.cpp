@@ -56,9 +56,10 @@ std::vector<RegisteredNames> registeredNames(const LauncherSettings& settings, b
 
 // The runtime folder a version subkey registers, with its "\"; empty when
 // none is registered.
-std::wstring readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName, bool useOtherView) {
+std::wstring readRegisteredHome(const RegistryRuntimeKey& key, const std::wstring& versionName,
+                               std::wstring_view homeSubkey, bool useOtherView) {
     std::wstring path = std::wstring(key.path) + versionName;
-    if (!key.homeSubkey.empty()) path += L"\\" + std::wstring(key.homeSubkey);
+    if (!homeSubkey.empty()) path += L"\\" + std::wstring(homeSubkey);
     RegKey versionKey;
     if (!versionKey.open(HKEY_LOCAL_MACHINE, path, registryView(useOtherView))) return {};
     const std::optional<std::wstring> value = versionKey.readString(std::wstring(key.homeValue).c_str());
@@ -128,8 +129,9 @@ std::optional<JreCandidate> RegistryRuntimeSearch::pickRegisteredByName(
     orderCandidates(candidates, settings_.sources.mixSources, settings_.jvmType);
     return pickCompleteCandidate(candidates, settings_.versionRange, [&](JreCandidate& candidate) {
         JreCandidate complete;
-        // Classic keys: no other candidate is needed for the same-folder check.
-        if (examineRegistered(*candidate.key, candidate.versionName, useOtherView, exists, {}, complete) !=
+        // Classic keys: no other candidate is needed for the same-folder check,
+        // and the home value lies in the version subkey itself.
+        if (examineRegistered(*candidate.key, candidate.versionName, {}, useOtherView, exists, {}, complete) !=
             RegisteredOutcome::Candidate) {
             return false;
         }
@@ -142,25 +144,41 @@ void RegistryRuntimeSearch::collectCandidates(const RegisteredNames& names, bool
                                               const PathExistsTest& exists, std::vector<JreCandidate>& candidates) {
     const RegistryRuntimeKey& key = *names.key;
     report_.note([&] { return L"    " + std::wstring(key.path) + (names.opened ? L":" : L": no such key"); });
+    const std::size_t subkeys = homeSubkeyCount(key);
     for (const std::wstring& name : names.names) {
-        JreCandidate candidate;
-        const RegisteredOutcome outcome = examineRegistered(key, name, useOtherView, exists, candidates, candidate);
-        report_.note([&] { return registeredLine(name, candidate.home, candidate.version, outcome); });
-        if (outcome == RegisteredOutcome::Candidate) candidates.push_back(std::move(candidate));
+        bool noted = false;
+        for (std::size_t i = 0; i < subkeys; ++i) {
+            const std::wstring_view subkey = key.homeSubkeys[i];
+            JreCandidate candidate;
+            const RegisteredOutcome outcome =
+                examineRegistered(key, name, subkey, useOtherView, exists, candidates, candidate);
+            // A release holds the runtime of one JVM as a rule: the others'
+            // missing subkeys are worth no line, unless none is there.
+            if (outcome == RegisteredOutcome::NoHome && (noted || i + 1 < subkeys)) continue;
+            noted = true;
+            report_.note([&] {
+                const bool named = subkeys > 1 && outcome != RegisteredOutcome::NoHome;
+                return registeredLine(named ? name + L"\\" + std::wstring(subkey) : name, candidate.home,
+                                      candidate.version, outcome);
+            });
+            if (outcome == RegisteredOutcome::Candidate) candidates.push_back(std::move(candidate));
+        }
     }
 }
 
 RegisteredOutcome RegistryRuntimeSearch::examineRegistered(const RegistryRuntimeKey& key,
-                                                           const std::wstring& versionName, bool useOtherView,
+                                                           const std::wstring& versionName,
+                                                           std::wstring_view homeSubkey, bool useOtherView,
                                                            const PathExistsTest& exists,
                                                            const std::vector<JreCandidate>& earlier,
                                                            JreCandidate& candidate) {
     candidate.key = &key;
     candidate.versionName = versionName;
+    candidate.homeSubkey = homeSubkey;
     candidate.version = versionFromKeyName(versionName, key.naming);
     const bool namedByVersion = key.naming == VersionNaming::JavaVersion;
     if (namedByVersion && !settings_.versionRange.admits(candidate.version)) return RegisteredOutcome::OutsideRange;
-    std::wstring home = readRegisteredHome(key, versionName, useOtherView);
+    std::wstring home = readRegisteredHome(key, versionName, homeSubkey, useOtherView);
     if (home.empty()) return RegisteredOutcome::NoHome;
     candidate.home = home;
     // Installers number their products their own way; the runtime's own

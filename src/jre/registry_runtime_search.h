@@ -34,9 +34,10 @@ private:
                                                      bool useOtherView, const PathExistsTest& exists);
     void collectCandidates(const RegisteredNames& names, bool useOtherView, const PathExistsTest& exists,
                            std::vector<JreCandidate>& candidates);
-    // Fills candidate from one version subkey and tells whether it competes.
+    // Fills candidate from one version subkey, with the home value below
+    // homeSubkey, and tells whether it competes.
     RegisteredOutcome examineRegistered(const RegistryRuntimeKey& key, const std::wstring& versionName,
-                                        bool useOtherView, const PathExistsTest& exists,
+                                        std::wstring_view homeSubkey, bool useOtherView, const PathExistsTest& exists,
                                         const std::vector<JreCandidate>& earlier, JreCandidate& candidate);
 
     const LauncherSettings& settings_;

@@ -5,12 +5,6 @@
 #include "win/file_io.h"
 
 namespace zelt {
-namespace {
-
-// A release file is a few hundred bytes; anything far larger is none.
-constexpr std::uint64_t largestReleaseFile = 64 * 1024;
-
-}  // namespace
 
 int runtimeFeature(const std::wstring& jvmLibraryPath) {
     std::wstring home = cutAtLastBackslash(cutAtLastBackslash(cutAtLastBackslash(jvmLibraryPath)));

@@ -2,14 +2,17 @@
 
 #include "base/path.h"
 #include "base/reference_expansion.h"
+#include "jre/candidate_order.h"
 #include "jre/image_machine.h"
 #include "jre/jvm_library_choice.h"
 #include "jre/pe_machine.h"
 #include "jre/registry_runtime_search.h"
+#include "jre/runtime_version.h"
 #include "jre/search_report.h"
 #include "report/report_text.h"
 #include "win/directory_search.h"
 #include "win/environment.h"
+#include "win/file_io.h"
 #include "win/reg_key.h"
 
 namespace zelt {
@@ -39,23 +42,36 @@ std::optional<std::wstring> machineJavaHome() {
     });
 }
 
+// By NotFoundAnswer.
+constexpr std::wstring_view notFoundTexts[] = {
+    L"No runtime found: the user is asked (the JRE Not Found dialog).",
+    L"No runtime found: the standard error tells what is needed and how to point the program at a runtime.",
+    L"No runtime found: the standard error tells what is needed, and the user is asked (the JRE Not Found "
+    L"dialog).",
+};
+
 std::wstring presence(const std::wstring& path, bool exists) {
     return L"    " + path + (exists ? L": present" : L": missing");
 }
 
 }  // namespace
 
-std::optional<RuntimeChoice> RuntimeLocator::search() {
+SearchOutcome RuntimeLocator::search() {
     choice_ = {};
+    foreignRuntimes_.clear();
+    uncheckedHomes_.clear();
     report_.note([] { return L"Settings that decide the search:"; });
     report_.note([&] { return searchSettingLines(settings_); });
     const bool found = tryConfiguredPath() || tryBesideExecutable() || tryRegistry() || tryJavaHome();
+    if (!found) {
+        for (const std::wstring& home : uncheckedHomes_) checkForeignRuntime(home);
+    }
     report_.note([&] {
         return found ? L"JVM library chosen: " + choice_.jvmLibraryPath
-                     : std::wstring(L"No runtime found: the user is asked (the JRE Not Found dialog).");
+                     : std::wstring(notFoundTexts[static_cast<std::size_t>(rules_.notFound)]);
     });
-    if (!found) return std::nullopt;
-    return choice_;
+    if (!found) return {std::nullopt, std::move(foreignRuntimes_)};
+    return {choice_, {}};
 }
 
 RuntimeChoice RuntimeLocator::choose(const std::wstring& jvmLibraryPath) {
@@ -70,7 +86,10 @@ bool RuntimeLocator::useRuntime(const std::wstring& home, bool checkMachine) {
         if (!choice.path.empty()) return L"    JVM library: " + choice.path;
         return L"    No JVM library for JVM Type " + jvmTypeName(settings_.jvmType) + L" in " + home;
     });
-    if (choice.path.empty()) return false;
+    if (choice.path.empty()) {
+        lookedForRuntimeIn(home);
+        return false;
+    }
     choice_.jvmLibraryPath = choice.path;
     if (checkMachine) checkJvmMachine();
     return true;
@@ -90,6 +109,7 @@ bool RuntimeLocator::tryBesideExecutable() {
         report_.note([&] { return presence(marker, exists); });
         // A runtime shipped with the application is taken to fit this process.
         if (exists) return useRuntime(home, false);
+        lookedForRuntimeIn(home);
     }
     return false;
 }
@@ -125,7 +145,9 @@ bool RuntimeLocator::tryJavaHome() {
     const std::wstring marker = home + std::wstring(javaLibraryMarker);
     const bool exists = entryExists(marker);
     report_.note([&] { return presence(marker, exists); });
-    return exists && useRuntime(home, true);
+    if (exists) return useRuntime(home, true);
+    lookedForRuntimeIn(home);
+    return false;
 }
 
 void RuntimeLocator::checkJvmMachine() {
@@ -147,6 +169,27 @@ std::wstring RuntimeLocator::handOverText() const {
     return choice_.handOverToPair
                ? L"    The launch goes to the Pair Product."
                : L"    For the Pair Product, but a hand-over started this launcher: it hands over no more.";
+}
+
+void RuntimeLocator::lookedForRuntimeIn(const std::wstring& home) {
+    // A few file lookups each: the report has them at once, in the order of
+    // the steps; otherwise only a search that finds nothing needs them.
+    if (report_.enabled()) {
+        checkForeignRuntime(home);
+    } else {
+        uncheckedHomes_.push_back(home);
+    }
+}
+
+void RuntimeLocator::checkForeignRuntime(const std::wstring& home) {
+    const std::optional<ForeignRuntime> foreign =
+        foreignRuntimeIn(home, entryExists, readWholeFile(home + L"release", largestReleaseFile));
+    if (!foreign) return;
+    report_.note([&] { return foreignRuntimeLine(*foreign); });
+    for (const ForeignRuntime& known : foreignRuntimes_) {
+        if (sameHome(known.home, home)) return;
+    }
+    foreignRuntimes_.push_back(*foreign);
 }
 
 }  // namespace zelt

@@ -5,8 +5,10 @@
 // user, is the runtime-not-found dialog's (ask_for_runtime.h).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/launcher_settings.h"
+#include "jre/foreign_runtime.h"
 #include "report/startup_report.h"
 
 namespace zelt {
@@ -22,6 +24,18 @@ struct RuntimeChoice {
     int feature = 0;
 };
 
+// What the search found: the runtime, and the runtimes for another system
+// that it met where a runtime was expected, which tell why none was found.
+struct SearchOutcome {
+    std::optional<RuntimeChoice> choice;
+    std::vector<ForeignRuntime> foreignRuntimes;
+};
+
+// How the user learns that no runtime was found: the runtime-not-found
+// dialog, a console twin's text on the standard error, or both when the
+// console is the twin's alone.
+enum class NotFoundAnswer { Dialog, ConsoleText, ConsoleTextAndDialog };
+
 // What the search may trust and do, by how this launcher was started.
 struct SearchRules {
     // An elevated start of a launcher built to ask for elevation: the user's
@@ -30,6 +44,8 @@ struct SearchRules {
     // Another launcher's hand-over started this one: the launch is never
     // handed on again, so that two launchers cannot pass it back and forth.
     bool startedByHandOver = false;
+    // What follows a search that finds nothing, for the report.
+    NotFoundAnswer notFound = NotFoundAnswer::Dialog;
 };
 
 class RuntimeLocator {
@@ -40,7 +56,7 @@ public:
 
     // Steps 1 to 4 of the search, without asking the user: the runtime
     // chosen, or nothing when none fits.
-    std::optional<RuntimeChoice> search();
+    SearchOutcome search();
 
     // The choice for a JVM library that the user picked.
     RuntimeChoice choose(const std::wstring& jvmLibraryPath);
@@ -58,12 +74,21 @@ private:
     void checkJvmMachine();
     // The report's line on a runtime meant for the Pair Product.
     std::wstring handOverText() const;
+    // A step expected a runtime in home and found none it can load: one for
+    // another system may lie there.
+    void lookedForRuntimeIn(const std::wstring& home);
+    // Notes and keeps the runtime in home when it is built for another
+    // system; it is kept once, however many steps look at it.
+    void checkForeignRuntime(const std::wstring& home);
 
     const LauncherSettings& settings_;
     const std::wstring& executable_;
     StartupReport& report_;
     const SearchRules rules_;
     RuntimeChoice choice_;
+    std::vector<ForeignRuntime> foreignRuntimes_;
+    // Homes to check once the search has found nothing.
+    std::vector<std::wstring> uncheckedHomes_;
 };
 
 }  // namespace zelt

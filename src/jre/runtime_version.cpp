@@ -5,8 +5,6 @@
 namespace zelt {
 namespace {
 
-constexpr std::string_view javaVersionKey = "JAVA_VERSION=";
-
 std::string_view lineAt(std::string_view text, std::size_t start) {
     const std::size_t end = text.find_first_of("\r\n", start);
     return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
@@ -26,20 +24,27 @@ JavaVersion versionFromKeyName(std::wstring_view name, VersionNaming naming) {
     return version;
 }
 
-std::optional<JavaVersion> releaseFileVersion(std::string_view text) {
+std::optional<std::string_view> releaseFileValue(std::string_view text, std::string_view key) {
     for (std::size_t start = 0; start < text.size();) {
         std::string_view line = lineAt(text, start);
         start += line.size() + 1;
-        if (line.substr(0, javaVersionKey.size()) != javaVersionKey) continue;
-        line.remove_prefix(javaVersionKey.size());
-        // The file is ASCII; anything else only separates numbers.
-        std::wstring value;
-        for (const char c : line) value += static_cast<unsigned char>(c) < 0x80 ? static_cast<wchar_t>(c) : L' ';
-        JavaVersion version;
-        if (!version.parse(value, 0)) return std::nullopt;
-        return version;
+        if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=') continue;
+        line.remove_prefix(key.size() + 1);
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+        return line;
     }
     return std::nullopt;
+}
+
+std::optional<JavaVersion> releaseFileVersion(std::string_view text) {
+    const std::optional<std::string_view> line = releaseFileValue(text, "JAVA_VERSION");
+    if (!line) return std::nullopt;
+    // The file is ASCII; anything else only separates numbers.
+    std::wstring value;
+    for (const char c : *line) value += static_cast<unsigned char>(c) < 0x80 ? static_cast<wchar_t>(c) : L' ';
+    JavaVersion version;
+    if (!version.parse(value, 0)) return std::nullopt;
+    return version;
 }
 
 int featureRelease(const JavaVersion& version) {

@@ -52,7 +52,10 @@ std::wstring candidateText(const JreCandidate& candidate) {
     std::wstring text = candidate.version.toString() + L" " + candidate.home;
     if (candidate.favoured) text += L" (favoured)";
     if (candidate.hasServerJvm) text += L" (server JVM)";
-    if (candidate.key != nullptr) text += L" from " + std::wstring(candidate.key->path) + candidate.versionName;
+    if (candidate.key == nullptr) return text;
+    text += L" from " + std::wstring(candidate.key->path) + candidate.versionName;
+    // A key whose versions hold a runtime for each JVM names the one taken.
+    if (homeSubkeyCount(*candidate.key) > 1) text += L"\\" + std::wstring(candidate.homeSubkey);
     return text;
 }
 

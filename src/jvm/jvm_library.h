@@ -13,8 +13,11 @@ namespace zelt {
 class JvmLibrary {
 public:
     // Loads the library, its own DLLs found in the runtime's bin folder, and
-    // finds its entry points; false after telling the user what failed.
-    bool load(const std::wstring& path, StartupReport& report, const ErrorBox& errors);
+    // finds its entry points, noting in the report what failed and why in
+    // Windows' words. False when it cannot be used: showLoadFailure then
+    // tells the user.
+    bool load(const std::wstring& path, StartupReport& report);
+    void showLoadFailure(const ErrorBox& errors) const;
 
     jint createJavaVm(JavaVM** vm, JNIEnv** env, JavaVMInitArgs* arguments) const {
         return createJavaVm_(vm, reinterpret_cast<void**>(env), arguments);
@@ -29,6 +32,8 @@ private:
     JniCreateJavaVmProc createJavaVm_ = nullptr;
     JniGetDefaultJavaVmInitArgsProc getDefaultJavaVmInitArgs_ = nullptr;
     JvmFindClassFromBootLoaderProc findClassFromBootLoader_ = nullptr;
+    // The message of a failed load, with a line on what its code means.
+    std::wstring failure_;
 };
 
 }  // namespace zelt

@@ -116,15 +116,84 @@ TEST_F(ConsoleTwinTest, AloneInItsConsoleItShowsTheWindowsAsWell) {
     EXPECT_EQ(probe.waitForExit(), 0u);
     EXPECT_EQ(consoleRunOutcome(app).exitCode, failedLaunch);
 
-    // No runtime: the dialog, with the chance to pick one.
+    // No runtime: the dialog, with the chance to pick one, as the report says.
     app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nJRE Path=nowhere\r\n"
                           "Minimum Version=99\r\nJVM Source=none\r\n[Class Path]\r\nClass Path=app.jar\r\n");
-    Process asked = startInConsole(app, {.mode = L"alone"});
+    const std::wstring reportFile = app.folder().path(L"start.txt");
+    Process asked = startInConsole(app, {.mode = L"alone", .setEnvironment = {startupReportAt(reportFile)}});
     auto dialog = asked.waitForCaption(L"JRE Not Found");
     ASSERT_TRUE(dialog) << toUtf8(asked.describe());
     EXPECT_TRUE(dialog->clickButton(IDCANCEL));
     EXPECT_EQ(asked.waitForExit(), 0u);
     EXPECT_EQ(consoleRunOutcome(app).exitCode, failedLaunch);
+    EXPECT_TRUE(containsLine(startupReportLines(readBytes(reportFile)),
+                             "No runtime found: the standard error tells what is needed, and the user is asked (the "
+                             "JRE Not Found dialog)."));
+}
+
+// The messages' lines in plain words reach the standard error too, each
+// message still one line.
+TEST_F(ConsoleTwinTest, MessagesSayWhyOnStandardErrorToo) {
+    const std::wstring library = app.installRuntime(L"rt32", serverJvm, testJvm32Dll()) + L"bin\\server\\jvm.dll";
+    app.folder().writeFile(L"jre\\lib\\server\\libjvm.so", "\x7f" "ELF");
+    const std::string noRuntime = "Main Class=zelt.test.Report\r\nJRE Path=jre\r\nMinimum Version=99\r\nJVM Source=none\r\n";
+    const struct {
+        const char* name;
+        std::optional<std::string> ini;  // none: no settings file
+        std::string err;                 // how the standard error begins
+    } cases[] = {
+        {"a 32-bit runtime",
+         "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nJRE Path=rt32\r\n[Class Path]\r\nClass Path=app.jar\r\n",
+         "MyTool.exe: Failed to load Java VM library: " + toUtf8(library) +
+             " (errno = 193). The runtime is built for another processor than this program (a 32-bit runtime for a "
+             "64-bit program, or the reverse), or the file is not a Windows library.\r\n"},
+        {"no settings file", std::nullopt,
+         "MyTool.exe: Main class was not specified in INI file. The settings file " + toUtf8(app.folder().iniPath()) +
+             " does not exist.\r\n"},
+        {"a runtime for Linux", "[Java Runtime Environment]\r\n" + noRuntime,
+         "MyTool.exe: The Java runtime in " + toUtf8(app.folder().path(L"jre\\")) +
+             " is built for Linux, not for Windows, and cannot run here. Replace it with a runtime for Windows.\r\n"
+             "MyTool.exe: The Java Runtime Environment (JRE) was not found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(app.folder().iniPath().c_str());
+        if (c.ini) app.folder().writeIni(*c.ini);
+        const ConsoleRun outcome = run(L"pipes");
+        EXPECT_EQ(outcome.exitCode, failedLaunch);
+        EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err) << outcome.err;
+    }
+}
+
+// ZELT_DIAGNOSE=1 puts the report in the per-user folder: the twin names it
+// once, however often the launch rewrites it, and the report says what the
+// twin told the user.
+TEST_F(ConsoleTwinTest, TheStartUpReportIsNamedOnStandardErrorOnce) {
+    const std::string product = "[Product Information]\r\nProduct Name=Zelt Test\r\nProduct Code=C1\r\n";
+    const std::wstring appData = app.folder().path(L"appdata");
+    const std::wstring reportFile = appData + L"\\Zelt Test\\C1\\MyTool-report.txt";
+    const std::string named = "MyTool.exe: Start-up report: " + toUtf8(reportFile) + "\r\n";
+    const ConsoleRunOptions options{.setEnvironment = {{L"ZELT_DIAGNOSE", L"1"}, {L"APPDATA", appData}}};
+
+    app.folder().writeIni(iniFor("zelt.test.Report", "", product));
+    ConsoleRun outcome = runInConsole(app, options);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(outcome.err, named + "zelt.test.Report err\r\n");
+    const std::optional<std::string> written = readBytes(reportFile);
+    EXPECT_TRUE(containsLine(startupReportLines(written), "Main class zelt.test.Report: found"));
+    // Its last line ends as every other does, so that nothing runs on after it.
+    ASSERT_TRUE(written && written->size() > 2);
+    EXPECT_EQ(written->substr(written->size() - 2), "\r\n");
+
+    app.folder().writeIni(product + "[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nJRE Path=nowhere\r\n"
+                          "Minimum Version=99\r\nJVM Source=none\r\n");
+    outcome = runInConsole(app, options);
+    EXPECT_EQ(outcome.exitCode, failedLaunch);
+    EXPECT_EQ(outcome.err.substr(0, named.size() + 12), named + "MyTool.exe: ") << outcome.err;
+    EXPECT_NE(outcome.err.find("was not found"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(containsLine(startupReportLines(readBytes(reportFile)),
+                             "No runtime found: the standard error tells what is needed and how to point the program "
+                             "at a runtime."));
 }
 
 TEST_F(ConsoleTwinTest, CtrlCRunsTheShutdownHooksAndEndsWithTheVmsCode) {

@@ -282,19 +282,58 @@ TEST_F(JavaAppTest, EveryFailureShowsItsMessageAndEndsWithMinusOne) {
     }
 }
 
-TEST_F(JavaAppTest, JvmLibraryThatCannotBeLoadedOrHasNoEntryPoint) {
-    app.folder().writeFile(L"bad\\bin\\java.dll", "");
-    app.folder().writeFile(L"bad\\bin\\server\\jvm.dll", "not a library");
-    app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=bad\r\nMain Class=zelt.test.Report\r\n"
-                          "[Class Path]\r\nClass Path=app.jar\r\n");
+// A JVM library that fails says what its error code means, in the box and,
+// in Windows' own words, in the report. (Wine refuses a text file, as it
+// refuses a library of the other machine, with 193.)
+TEST_F(JavaAppTest, JvmLibraryThatCannotBeLoadedOrHasNoEntryPointSaysWhy) {
+    const std::wstring otherProcessor =
+        L"The runtime is built for another processor than this program (a 32-bit runtime for a 64-bit program, or "
+        L"the reverse), or the file is not a Windows library.\n";
     const std::wstring library = app.folder().path(L"bad\\bin\\server\\jvm.dll");
-    const std::wstring loadFailure = failingLaunchMessage();
-    EXPECT_EQ(loadFailure.rfind(L"Failed to load Java VM library: " + library + L" (errno = ", 0), 0u)
-        << toUtf8(loadFailure);
-    EXPECT_NE(loadFailure.find(L").\n"), std::wstring::npos);
-
-    app.installRuntime(L"bad", serverJvm, testJavaDll());
-    EXPECT_EQ(failingLaunchMessage(), L"Windows exception: cannot find CreateJavaVM JNI (errno = 127).\n");
+    const struct {
+        const char* name;
+        std::optional<std::wstring> dll;  // else a text file
+        std::wstring message;
+        std::string reportLine;
+    } rows[] = {
+        {"a 32-bit jvm.dll", testJvm32Dll(),
+         L"Failed to load Java VM library: " + library + L" (errno = 193).\n" + otherProcessor,
+         "JVM library not loaded: Windows error 193: "},
+        {"a text file", std::nullopt,
+         L"Failed to load Java VM library: " + library + L" (errno = 193).\n" + otherProcessor,
+         "JVM library not loaded: Windows error 193: "},
+        {"a DLL whose own DLL is missing", testNativeLibrary(),
+         L"Failed to load Java VM library: " + library +
+             L" (errno = 126).\nA library that it needs is missing: the runtime is incomplete or damaged.\n",
+         "JVM library not loaded: Windows error 126: "},
+        {"a DLL without JNI_CreateJavaVM", testJavaDll(),
+         L"Windows exception: cannot find CreateJavaVM JNI (errno = 127).\n" + library +
+             L" is not a Java VM library: it lacks the entry points of one.\n",
+         "JVM library without JNI_CreateJavaVM: Windows error 127: "},
+    };
+    const std::wstring reportFile = app.folder().path(L"start.txt");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        removeTree(app.folder().path(L"bad"));
+        app.folder().writeFile(L"bad\\bin\\java.dll", "");
+        if (row.dll) {
+            app.folder().copyFile(*row.dll, L"bad\\bin\\server\\jvm.dll");
+        } else {
+            app.folder().writeFile(L"bad\\bin\\server\\jvm.dll", "not a library\r\n");
+        }
+        app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=bad\r\nMain Class=zelt.test.Report\r\n"
+                              "[Class Path]\r\nClass Path=app.jar\r\n");
+        EXPECT_EQ(failingLaunchMessage({.setEnvironment = {startupReportAt(reportFile)}}), row.message);
+        // The line goes on with Windows' own words, the file named in them
+        // where they name one.
+        const std::vector<std::string> lines = startupReportLines(readBytes(reportFile));
+        ASSERT_TRUE(containsLine(lines, row.reportLine));
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.find(row.reportLine) == 0; });
+        ASSERT_NE(line, lines.end());
+        EXPECT_GT(line->size(), row.reportLine.size() + 4) << *line;
+        EXPECT_EQ(line->find("%1"), std::string::npos) << *line;
+    }
 }
 
 TEST_F(JavaAppTest, APathWithAPercentSignIsShownAsWritten) {

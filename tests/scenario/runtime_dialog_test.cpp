@@ -134,7 +134,9 @@ std::vector<std::wstring> finishLaunch(Process& run) {
 // The message of a JVM library that would not load, which tells which library
 // the search chose.
 std::wstring loadFailureOf(const std::wstring& library) {
-    return L"Failed to load Java VM library: " + library + L" (errno = 193).\n";
+    return L"Failed to load Java VM library: " + library +
+           L" (errno = 193).\nThe runtime is built for another processor than this program (a 32-bit runtime for a "
+           L"64-bit program, or the reverse), or the file is not a Windows library.\n";
 }
 
 TEST(RuntimeDialog, NamesTheLatestVersionWhenAnyVersionWillDo) {

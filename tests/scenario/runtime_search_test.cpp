@@ -169,5 +169,56 @@ TEST_F(RuntimeSearchTest, ARuntimeOnlyInTheOtherViewIsHandedToThePair) {
     EXPECT_EQ(process.waitForExit(), failedLaunch);
 }
 
+// A runtime for Linux or macOS copied in as the application's own (a jlink
+// image made on the build machine) holds no jvm.dll: the user is told what it
+// is before being asked for a runtime, with or without the report, and the
+// report says it under each step that looked there. A runtime found
+// elsewhere starts as ever.
+TEST_F(RuntimeSearchTest, ARuntimeForAnotherSystemIsNamedAsSuch) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::wstring, std::string>> files;
+        std::wstring system;
+        std::string evidence;
+    } rows[] = {
+        {"a jlink image for Linux",
+         {{L"jre\\bin\\java", "\x7f" "ELF"}, {L"jre\\lib\\server\\libjvm.so", "\x7f" "ELF"},
+          {L"jre\\release", "JAVA_VERSION=\"17.0.9\"\nOS_NAME=\"Linux\"\nOS_ARCH=\"x86_64\"\n"}},
+         L"Linux", "lib\\server\\libjvm.so"},
+        {"a runtime for macOS", {{L"jre\\lib\\server\\libjvm.dylib", "\xcf\xfa\xed\xfe"}}, L"macOS",
+         "lib\\server\\libjvm.dylib"},
+        {"only its release file tells", {{L"jre\\release", "JAVA_VERSION=\"21\"\nOS_NAME=\"Darwin\"\n"}}, L"macOS",
+         "OS_NAME=\"Darwin\" in its release file"},
+    };
+    const std::wstring reportFile = app.folder().path(L"start.txt");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        removeTree(app.folder().path(L"jre"));
+        for (const auto& [path, bytes] : row.files) app.folder().writeFile(path, bytes);
+        writeIni("JRE Path=jre");
+        for (const bool withReport : {false, true}) {
+            Process process = app.launch(options(withReport ? Environment{startupReportAt(reportFile)} : Environment{}));
+            const auto box = process.waitForMessageBox();
+            ASSERT_TRUE(box) << toUtf8(process.describe());
+            EXPECT_EQ(box->messageText(), L"The Java runtime in " + app.folder().path(L"jre\\") + L" is built for " +
+                                              row.system +
+                                              L", not for Windows, and cannot run here. Replace it with a runtime "
+                                              L"for Windows.\n");
+            box->clickButton(IDOK);
+            const auto dialog = process.waitForCaption(L"JRE Not Found");
+            ASSERT_TRUE(dialog) << toUtf8(process.describe());
+            dialog->clickButton(IDCANCEL);
+            EXPECT_EQ(process.waitForExit(), failedLaunch);
+        }
+        const std::vector<std::string> lines = startupReportLines(readBytes(reportFile));
+        const std::string built =
+            "    Built for " + toUtf8(row.system) + ", not for Windows (" + row.evidence + "): it has no jvm.dll to load";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), built), 2) << "under JRE Path and beside the executable";
+    }
+    // The application goes on with a runtime for Windows found later on.
+    const std::wstring javaHome = app.installRuntime(L"javahome");
+    EXPECT_EQ(loadedLibrary({{L"JAVA_HOME", javaHome}}), serverLibraryOf(javaHome));
+}
+
 }  // namespace
 }  // namespace zelt::test

@@ -5,6 +5,8 @@
 // each test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "registered_runtime_fixture.h"
 
 namespace zelt::test {
@@ -141,6 +143,28 @@ TEST_F(VendorRuntimeTest, ARuntimeRegisteredTwiceCountsOnce) {
     EXPECT_TRUE(containsLine(lines, "      1. 17.0 " + folder(L"jdk17") + "\\ (favoured)"));
     EXPECT_FALSE(containsLine(lines, "      2. "));
     EXPECT_TRUE(containsLine(lines, "JVM library chosen: " + folder(L"jdk17") + "\\bin\\server\\jvm.dll"));
+}
+
+// AdoptOpenJDK registered a HotSpot and an OpenJ9 runtime under one release's
+// subkey: the key is listed once, with both runtimes of the release, and a
+// release of one JVM gets no line for the other.
+TEST_F(VendorRuntimeTest, AVendorKeyWithTwoJvmsIsListedOnceWithBoth) {
+    const std::wstring hotspot =
+        registerRuntime({L"Software\\AdoptOpenJDK\\JDK", L"11.0.11.9\\hotspot\\MSI", L"Path", L"adopt11",
+                         "JAVA_VERSION=\"11.0.11\"\n"});
+    const std::wstring openj9 =
+        registerRuntime({L"Software\\AdoptOpenJDK\\JDK", L"11.0.11.9\\openj9\\MSI", L"Path", L"adopt11j9",
+                         "JAVA_VERSION=\"11.0.11\"\n"});
+    registerRuntime({L"Software\\AdoptOpenJDK\\JDK", L"8.0.292.10\\hotspot\\MSI", L"Path", L"adopt8"});
+    writeIni("");
+    const std::vector<std::string> lines = reportLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "    Software\\AdoptOpenJDK\\JDK\\:"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "    Software\\AdoptOpenJDK\\JRE\\: no such key"), 1);
+    EXPECT_TRUE(containsLine(lines, "      11.0.11.9\\hotspot\\MSI -> " + toUtf8(hotspot) + " (version 11.0.11): candidate"));
+    EXPECT_TRUE(containsLine(lines, "      11.0.11.9\\openj9\\MSI -> " + toUtf8(openj9) + " (version 11.0.11): candidate"));
+    EXPECT_TRUE(containsLine(lines, "      8.0.292.10\\hotspot\\MSI -> "));
+    EXPECT_FALSE(containsLine(lines, "8.0.292.10 ("));
+    EXPECT_TRUE(containsLine(lines, " from Software\\AdoptOpenJDK\\JDK\\11.0.11.9\\hotspot\\MSI"));
 }
 
 TEST_F(VendorRuntimeTest, ZeltDiagnoseOneWritesBesideThePerUserSettings) {

@@ -16,6 +16,8 @@ Process startInConsole(const JavaApp& app, const ConsoleRunOptions& options) {
     LaunchOptions launch{.arguments = options.mode + L" \"" + folder.path(L"probe") + L"\" \"" +
                                       folder.path(L"probe.input") + L"\" " + options.event};
     launch.setEnvironment = {{L"ZELT_PROBE_COMMAND", command}, {L"ZELT_TESTJVM_REPORT", app.reportPath()}};
+    launch.setEnvironment.insert(launch.setEnvironment.end(), options.setEnvironment.begin(),
+                                 options.setEnvironment.end());
     launch.removeEnvironment = {L"JAVA_HOME"};
     launch.workingDirectory = folder.folder();
     return Process::start(consoleProbe(), launch);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "java_app.h"
 
@@ -32,6 +34,8 @@ struct ConsoleRunOptions {
     std::wstring event = L"-";
     // The program to run; empty for the app's exe.
     std::wstring exe{};
+    // Variables for the program, besides the test runtime's.
+    std::vector<std::pair<std::wstring, std::wstring>> setEnvironment{};
 };
 
 // Runs the exe of `app` (or options.exe) in the app's folder, with the test

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
+#include "base/unicode.h"
+
 namespace zelt {
 namespace {
 
@@ -40,18 +45,25 @@ std::string searchedKeys(const wchar_t* jvmSource, const wchar_t* vmProvider,
 
 TEST(RegistryKeys, KindAndVendorFilters) {
     // Today's keys: Adoptium JDK, JRE; Eclipse Foundation JDK, JRE;
-    // AdoptOpenJDK JDK, JRE (HotSpot), JDK, JRE (OpenJ9); Microsoft JDK; Zulu;
+    // AdoptOpenJDK JDK, JRE (HotSpot and OpenJ9 each); Microsoft JDK; Zulu;
     // Liberica (the last two of either kind).
-    EXPECT_EQ(searchedKeys(L"", L""), "1111000 11111111111");
-    EXPECT_EQ(searchedKeys(L"only_JRE", L""), "0101000 01010101011");
-    EXPECT_EQ(searchedKeys(L"only_JDK", L""), "1010000 10101010111");
-    EXPECT_EQ(searchedKeys(L"favor_JDK", L""), "1111000 11111111111");
-    EXPECT_EQ(searchedKeys(L"JRE", L""), "0000000 00000000000");  // an unknown source searches nothing
-    EXPECT_EQ(searchedKeys(L"", L"any"), "1111111 11111111111");
-    EXPECT_EQ(searchedKeys(L"", L"IBM"), "0000001 00000000000");
-    EXPECT_EQ(searchedKeys(L"only_JRE", L"jrockit"), "0000100 00000000000");
-    EXPECT_EQ(searchedKeys(L"", L"sun"), "1111000 11111111111");  // no such row: defaults
-    EXPECT_EQ(searchedKeys(L"", L"any", RegistrySearch::Classic), "1111111 00000000000");
+    EXPECT_EQ(searchedKeys(L"", L""), "1111000 111111111");
+    EXPECT_EQ(searchedKeys(L"only_JRE", L""), "0101000 010101011");
+    EXPECT_EQ(searchedKeys(L"only_JDK", L""), "1010000 101010111");
+    EXPECT_EQ(searchedKeys(L"favor_JDK", L""), "1111000 111111111");
+    EXPECT_EQ(searchedKeys(L"JRE", L""), "0000000 000000000");  // an unknown source searches nothing
+    EXPECT_EQ(searchedKeys(L"", L"any"), "1111111 111111111");
+    EXPECT_EQ(searchedKeys(L"", L"IBM"), "0000001 000000000");
+    EXPECT_EQ(searchedKeys(L"only_JRE", L"jrockit"), "0000100 000000000");
+    EXPECT_EQ(searchedKeys(L"", L"sun"), "1111000 111111111");  // no such row: defaults
+    EXPECT_EQ(searchedKeys(L"", L"any", RegistrySearch::Classic), "1111111 000000000");
+}
+
+// A key that holds the runtimes of several JVMs is one row, so that it is
+// opened, searched and listed once.
+TEST(RegistryKeys, EveryVendorKeyIsOneRow) {
+    std::set<std::wstring_view> paths;
+    for (const auto& key : registryRuntimeKeys) EXPECT_TRUE(paths.insert(key.path).second) << toUtf8(key.path);
 }
 
 TEST(RegistryKeys, FavouredIsTheFavouredKindOfTheFavouredVendor) {
@@ -60,7 +72,7 @@ TEST(RegistryKeys, FavouredIsTheFavouredKindOfTheFavouredVendor) {
     VendorFlags defaults;
     VendorFlags any;
     applyVmProvider(L"any", any);
-    const RegistryRuntimeKey& zulu = registryRuntimeKeys[16];
+    const RegistryRuntimeKey& zulu = registryRuntimeKeys[14];
     EXPECT_TRUE(isFavoured(registryRuntimeKeys[0], RuntimeKind::Jdk, favorJdk, defaults));
     EXPECT_FALSE(isFavoured(registryRuntimeKeys[1], RuntimeKind::Jre, favorJdk, defaults));
     EXPECT_FALSE(isFavoured(registryRuntimeKeys[0], RuntimeKind::Jdk, favorJdk, any));  // no vendor favoured

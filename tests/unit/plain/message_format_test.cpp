@@ -22,5 +22,19 @@ TEST(MessageFormat, NegativeNumbersAndStrayPercents) {
     EXPECT_EQ(formatMessage(L"%s and %s", {L"only"}), L"only and ");
 }
 
+TEST(MessageFormat, AnAddedLineGoesBelowWithOneBreak) {
+    const struct {
+        const wchar_t* message;
+        const wchar_t* line;
+        const wchar_t* result;
+    } cases[] = {
+        {L"Failed (errno = 193).\n", L"Why.\n", L"Failed (errno = 193).\nWhy.\n"},
+        {L"Main class was not specified in INI file.", L"No file.\n", L"Main class was not specified in INI file.\nNo file.\n"},
+        {L"Unchanged.\n", L"", L"Unchanged.\n"},
+        {L"", L"Only.", L"Only."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(withAddedLine(c.message, c.line), c.result) << c.message;
+}
+
 }  // namespace
 }  // namespace zelt
