@@ -64,9 +64,10 @@ bool holds(const PeSection& section, std::uint64_t rva, std::uint64_t end) {
 // packing; the certificate table holds a file offset, not an address.
 std::string directoryProblem(std::string_view image, const PeLayout& layout, const PeSection& resources) {
     for (std::uint32_t i = 0; i < layout.directoryCount; ++i) {
-        const auto [rva, size] = dataDirectory(image, layout, i);
-        if (rva == 0 || size == 0 || i == certificateDirectory) continue;
-        const std::uint64_t end = std::uint64_t{rva} + size;
+        const auto directory = dataDirectory(image, layout, i);
+        const std::uint64_t rva = directory.first;
+        const std::uint64_t end = rva + directory.second;
+        if (rva == 0 || end == rva || i == certificateDirectory) continue;
         if (i == resourceDirectory) {
             if (!holds(resources, rva, end)) return "its resource directory points outside its section";
         } else if (i == relocationDirectory) {
