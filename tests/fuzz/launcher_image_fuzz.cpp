@@ -1,11 +1,13 @@
-// zelt-pack's whole road through a launcher: its layout read, its resources
-// replaced as an application asks (the built-in settings alone, then
-// everything packing sets), the result read and listed. The input is the
+// zelt-pack's whole road through a launcher: its layout read, its resource
+// section replaced, its resources replaced as an application asks (the
+// built-in settings alone, then everything packing sets), the result read
+// and listed. The input is the
 // whole image; the prebuilt launchers are among the seeds (CMakeLists.txt).
 // Whatever the image holds, packing refuses it or writes an image that reads
 // back with the same layout, lists what was packed, and packs again into the
 // same bytes.
 #include <algorithm>
+#include <random>
 
 #include "base/little_endian.h"
 #include "fuzz_support.h"
@@ -112,7 +114,49 @@ void packAndCheck(std::string_view launcher, const PeLayout& before, const Outco
     check(again.ok() && again.value == packed.value, "packing again changes nothing");
 }
 
+// The resources replaced, whatever bytes the launcher's held: the new
+// section stands where the headers say, and only it changed.
+void replaceAndCheck(std::string_view launcher, const PeLayout& before) {
+    const PeSection* resources = resourceSection(launcher, before);
+    if (resources == nullptr) return;
+    Resource resource;
+    resource.type.id = settingsType;
+    resource.name.id = settingsId;
+    resource.data = std::string(settings);
+    const std::string section = writeResourceSection({resource}, resources->virtualAddress);
+    const auto replaced = withResourceSection(launcher, section);
+    if (!replaced.ok()) return;
+    const auto after = readPeLayout(replaced.value);
+    check(after.ok(), "an image with its resources replaced reads");
+    checkLayout(launcher, before, replaced.value, after.value);
+    const PeSection& written = after.value.sections[resourceIndex(launcher, before)];
+    check(written.virtualSize == section.size() && replaced.value.substr(written.rawPointer, section.size()) == section,
+          "the new resources stand where the headers say");
+    check(replaced.value.substr(0, 64) == launcher.substr(0, 64), "the DOS header stays");
+}
+
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// A launcher is mostly code that no reader looks at, so byte mutations
+// seldom reach its headers: half the mutations set one field of the headers
+// instead, to a small number or to another field's value nudged, so that
+// sections and directories come to overlap or leave one another.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
+    std::minstd_rand random(seed);
+    if (size < 64 || random() % 2 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+    const std::string_view image(reinterpret_cast<const char*>(data), size);
+    const std::size_t headers = std::min<std::size_t>(size, 0x400) / 2 - 1;
+    const std::size_t at = 2 * (random() % headers);
+    std::uint32_t value = static_cast<std::uint32_t>(random() % 0x1000);
+    if (random() % 2 == 0) {
+        const auto nudge = static_cast<std::uint32_t>(random() % 64) - 32;
+        value = zelt::readLittle(image, 2 * (random() % headers), 4) + nudge;
+    }
+    for (std::size_t i = 0; i < 4 && at + i < size; ++i) data[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    return size;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view image(reinterpret_cast<const char*>(data), size);
@@ -123,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!listing.ok() && !packLauncher(image, settingsOnly()).ok(), "a layout refused is refused everywhere");
         return 0;
     }
+    replaceAndCheck(image, layout.value);
     packAndCheck(image, layout.value, listing, settingsOnly());
     packAndCheck(image, layout.value, listing, everything());
     return 0;
