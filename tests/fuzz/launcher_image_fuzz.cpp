@@ -21,7 +21,9 @@ namespace {
 using namespace zelt::pack;
 using zelt::fuzz::check;
 
-constexpr std::string_view settings = "[Application]\r\nSingle Instance=yes\r\n";
+// Saved with other line ends than Windows', packed with CR LF.
+constexpr std::string_view settings = "[Application]\nSingle Instance=yes\r";
+constexpr std::string_view packedSettings = "[Application]\r\nSingle Instance=yes\r\n";
 
 // One 1x1 image: the icon file's header, its one entry, then its bytes.
 std::string iconFile() {
@@ -108,7 +110,7 @@ void packAndCheck(std::string_view launcher, const PeLayout& before, const Outco
     const auto after = readPeLayout(packed.value);
     check(after.ok(), "a packed image reads");
     checkLayout(launcher, before, packed.value, after.value);
-    check(settingsIn(packed.value, after.value) == settings, "the settings packed are the settings read");
+    check(settingsIn(packed.value, after.value) == packedSettings, "the settings packed are the settings read");
     checkListing(packed.value, request, listed);
     const auto again = packLauncher(packed.value, request);
     check(again.ok() && again.value == packed.value, "packing again changes nothing");
