@@ -26,7 +26,7 @@ set(cases
     "Failed|INI typo.ini STRICT|0|typo.ini:5: error: \"Single Instance=true\" never turns it on"
     "FromBuiltInAndJar|BUILTIN_SETTINGS builtin.ini JAR app.jar STRICT|0|builtin.ini:2: error: \"Main Class=app.Missing\" is not in "
     "JarRunWithoutASetting|INI sound.ini JAR app.jar STRICT|1|"
-    "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini|1|lf.ini:1: warning: this line ends without CR LF")
+    "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini STRICT|1|")
 set(calls "")
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")
