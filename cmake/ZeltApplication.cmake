@@ -98,8 +98,9 @@ endfunction()
 # The built-in settings of one exe of a pair: the application's own with
 # "Pair Product" added to its [Application] section (the first section of a
 # name is the one that counts, so the key goes into it, not a second one).
-# The file is handled as bytes: a text read drops the CR of every CR LF, and
-# the built-in settings end their lines only at CR LF.
+# The file is handled as bytes, since a text read drops the CR of every
+# CR LF; each line of the copy ends with CR LF, whether the file ended it so,
+# with LF alone (saved on Linux or macOS) or with CR alone.
 function(_zelt_pair_settings name source pair output)
     set(hex "")
     if(source)
@@ -108,6 +109,9 @@ function(_zelt_pair_settings name source pair output)
     string(TOLOWER "${hex}" hex)
     # One byte a word, so that a match can only begin at a byte.
     string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+    string(REPLACE "0d 0a " "0a " bytes "${bytes}")
+    string(REPLACE "0d " "0a " bytes "${bytes}")
+    string(REPLACE "0a " "0d 0a " bytes "${bytes}")
     # "application" in any case: 4x and 5x are upper-case letters, 6x and 7x
     # lower-case ones.
     set(header "")

@@ -1,5 +1,7 @@
 #include "base/text.h"
 
+#include <algorithm>
+
 namespace zelt {
 
 bool isWideSpace(wchar_t c) {
@@ -53,6 +55,19 @@ std::optional<std::int32_t> parseInt32(std::wstring_view text) {
         if (value > bound) return std::nullopt;
     }
     return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::vector<TextLine> textLines(std::wstring_view text) {
+    std::vector<TextLine> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(L"\r\n", at), text.size());
+        std::size_t next = end;
+        if (next < text.size()) next += text.compare(next, 2, L"\r\n") == 0 ? 2 : 1;
+        lines.push_back(TextLine{text.substr(at, end - at), next});
+        at = next;
+    }
+    return lines;
 }
 
 }  // namespace zelt

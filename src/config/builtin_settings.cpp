@@ -10,21 +10,7 @@ namespace {
 
 constexpr wchar_t byteOrderMark = 0xFEFF;
 
-// Lines end only at CR LF; the piece after the last separator is a line only
-// when it is not empty.
-std::vector<std::wstring_view> crlfLines(std::wstring_view text) {
-    std::vector<std::wstring_view> lines;
-    size_t position = 0;
-    for (;;) {
-        const size_t end = text.find(L"\r\n", position);
-        if (end == std::wstring_view::npos) {
-            if (position < text.size()) lines.push_back(text.substr(position));
-            return lines;
-        }
-        lines.push_back(text.substr(position, end - position));
-        position = end + 2;
-    }
-}
+bool endsWithLineEnd(std::wstring_view text) { return text.ends_with(L'\n') || text.ends_with(L'\r'); }
 
 bool isControlOrBlank(wchar_t c) { return static_cast<unsigned>(c) <= 0x20; }
 
@@ -51,8 +37,8 @@ void BuiltInSettings::loadText(std::wstring_view text) {
     sections_.clear();
     Section* current = nullptr;
     bool first = true;
-    for (std::wstring_view line : crlfLines(text)) {
-        line = trimmedLine(line, std::exchange(first, false));
+    for (const TextLine& textLine : textLines(text)) {
+        const std::wstring_view line = trimmedLine(textLine.text, std::exchange(first, false));
         if (line.empty()) continue;
         if (line.front() == L'[') {
             if (auto name = sectionHeaderName(line)) {
@@ -121,19 +107,17 @@ std::wstring withLeadingEntry(std::wstring_view text, std::wstring_view section,
                               std::wstring_view value) {
     const std::wstring entry = std::wstring(key) + L"=" + std::wstring(value) + L"\r\n";
     std::wstring result(text);
-    for (size_t position = 0; position <= text.size();) {
-        const size_t end = text.find(L"\r\n", position);
-        const std::wstring_view line = trimmedLine(text.substr(position, end - position), position == 0);
+    bool first = true;
+    for (const TextLine& textLine : textLines(text)) {
+        const std::wstring_view line = trimmedLine(textLine.text, std::exchange(first, false));
         const auto name = line.starts_with(L'[') ? sectionHeaderName(line) : std::nullopt;
-        if (name && *name == section) {
-            if (end == std::wstring_view::npos) return result + L"\r\n" + entry;
-            return result.insert(end + 2, entry);
-        }
-        if (end == std::wstring_view::npos) break;
-        position = end + 2;
+        if (!name || *name != section) continue;
+        // A header on the last line, without its line end, gets one.
+        if (textLine.next == text.size() && !endsWithLineEnd(text)) return result + L"\r\n" + entry;
+        return result.insert(textLine.next, entry);
     }
-    // A last line without its CR LF would otherwise run into the header.
-    if (!result.empty() && !result.ends_with(L"\r\n")) result += L"\r\n";
+    // A last line without its line end would otherwise run into the header.
+    if (!result.empty() && !endsWithLineEnd(result)) result += L"\r\n";
     return result + L"[" + std::wstring(section) + L"]\r\n" + entry;
 }
 

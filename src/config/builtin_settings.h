@@ -24,8 +24,8 @@ public:
     BuiltInSettings() = default;
     explicit BuiltInSettings(std::wstring_view text) { loadText(text); }
 
-    // Replaces all sections by those of `text`. Lines end only at CR LF; never
-    // fails on content.
+    // Replaces all sections by those of `text`. Lines end at CR LF, LF or CR,
+    // as in a settings file (textLines); never fails on content.
     void loadText(std::wstring_view text);
 
     // The value when the key is present (possibly empty), nothing otherwise.

@@ -12,8 +12,6 @@ namespace {
 // spaces stay.
 bool isProfileBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
 
-bool isLineEnd(wchar_t c) { return c == L'\r' || c == L'\n'; }
-
 std::wstring_view trimmedBlanks(std::wstring_view text) {
     while (!text.empty() && isProfileBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isProfileBlank(text.back())) text.remove_suffix(1);
@@ -46,18 +44,8 @@ std::wstring decodeProfileBytes(std::string_view bytes, AnsiDecoder decodeAnsi) 
 }
 
 ProfileText::ProfileText(std::wstring_view text, NameComparison sameName) : sameName_(sameName) {
-    std::size_t number = 1;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find_first_of(L"\r\n"), text.size());
-        addLine(text.substr(0, end), number);
-        text.remove_prefix(end);
-        // CR LF, a lone CR and a lone LF each end one line.
-        while (!text.empty() && isLineEnd(text.front())) {
-            const bool pair = text.starts_with(L"\r\n");
-            text.remove_prefix(pair ? 2 : 1);
-            ++number;
-        }
-    }
+    const std::vector<TextLine> lines = textLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) addLine(lines[i].text, i + 1);
 }
 
 void ProfileText::addLine(std::wstring_view line, std::size_t number) {

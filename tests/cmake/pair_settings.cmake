@@ -50,6 +50,13 @@ expect_merged("a comment after the brackets makes no header" "[Application] ; Gr
     "[Application] ; Größe\r\nCmd=x\r\n[Application]\r\n${pair}")
 expect_merged("a tab before and a blank after the brackets" "\t[Application] \r\nCmd=x\r\n"
     "\t[Application] \r\n${pair}Cmd=x\r\n")
+# Every line of the copy ends with CR LF, however the file ended it.
+expect_merged("LF alone" "[Java Runtime Environment]\nMain Class=a.B\n[Application]\nCmd=x\n"
+    "[Java Runtime Environment]\r\nMain Class=a.B\r\n[Application]\r\n${pair}Cmd=x\r\n")
+expect_merged("CR alone, no Application section" "[Java Runtime Environment]\rMain Class=Größe"
+    "[Java Runtime Environment]\r\nMain Class=Größe\r\n[Application]\r\n${pair}")
+expect_merged("mixed, the header as the last line" "[Class Path]\r\r\nClass Path=a.jar\n\r[Application]"
+    "[Class Path]\r\n\r\nClass Path=a.jar\r\n\r\n[Application]\r\n${pair}")
 
 zelt_cases_done("case(s) failed")
 message(STATUS "\"Pair Product\" went into the first [Application] section every time")

@@ -34,7 +34,7 @@ set(cases
     "ElevenWithItsPage|INI eleven.ini DOWNLOAD_URL https://adoptium.net/ STRICT|1|"
     "FromBuiltInAndJar|BUILTIN_SETTINGS builtin.ini JAR app.jar STRICT|0|builtin.ini:2: error: \"Main Class=app.Missing\" is not in "
     "JarRunWithoutASetting|INI sound.ini JAR app.jar STRICT|1|"
-    "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini|1|lf.ini:1: warning: this line ends without CR LF"
+    "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini STRICT|1|"
     "MainClassInFiles|INI libs.ini FILES lib/*.jar STRICT|1|"
     "MainClassNotInFiles|INI nomain.ini FILES lib/*.jar STRICT|0|nomain.ini:2: error: \"Main Class=app.Missing\" is not on the class path: no \"app/Missing.class\" in lib\\app.jar")
 set(calls "")

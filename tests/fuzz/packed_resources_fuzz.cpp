@@ -1,11 +1,13 @@
 // zelt-pack's readers and writers of resources: an icon file, a version
 // record with texts set in it, built-in settings text, a dialog template and
 // a whole resource section. The first byte picks the reader; whatever the
-// rest holds, what is written reads back as it was meant.
+// rest holds, what is written reads back as it was meant, and settings are
+// written with CR LF line ends.
 #include "dialog_template.h"
 #include "fuzz_support.h"
 #include "icon_file.h"
 #include "resource_tree.h"
+#include "settings_bytes.h"
 #include "version_record.h"
 
 namespace {
@@ -64,6 +66,37 @@ void version(std::string_view bytes) {
     if (isVersion) check(fileVersionNumbers(reread.value) == numbers, "the numbers set are the numbers read");
 }
 
+// The code units of settings bytes (UTF-16 after its mark, else bytes), an
+// odd last byte of UTF-16 as a unit of its own above 0xFFFF.
+std::vector<std::uint32_t> unitsOf(std::string_view bytes) {
+    const bool wide = bytes.starts_with("\xFF\xFE");
+    std::vector<std::uint32_t> units;
+    for (std::size_t i = wide ? 2 : 0; i < bytes.size(); i += wide ? 2 : 1) {
+        const std::uint32_t low = static_cast<unsigned char>(bytes[i]);
+        if (!wide) units.push_back(low);
+        else units.push_back(i + 1 < bytes.size() ? low | static_cast<unsigned char>(bytes[i + 1]) << 8 : 0x10000 | low);
+    }
+    return units;
+}
+
+// Settings packed with CR LF line ends: each CR then stands before an LF and
+// each LF after a CR, and without their line ends both texts are the same.
+void lineEnds(std::string_view bytes) {
+    const std::string written = withCrLfLineEnds(bytes);
+    check(written.starts_with("\xFF\xFE") == bytes.starts_with("\xFF\xFE"), "the encoding stays");
+    check(withCrLfLineEnds(written) == written, "CR LF stays CR LF");
+    const std::vector<std::uint32_t> units = unitsOf(written);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] == '\r') check(i + 1 < units.size() && units[i + 1] == '\n', "a CR before an LF");
+        if (units[i] == '\n') check(i > 0 && units[i - 1] == '\r', "an LF after a CR");
+    }
+    const auto withoutLineEnds = [](std::vector<std::uint32_t> text) {
+        std::erase_if(text, [](std::uint32_t unit) { return unit == '\r' || unit == '\n'; });
+        return text;
+    };
+    check(withoutLineEnds(units) == withoutLineEnds(unitsOf(bytes)), "nothing but line ends changes");
+}
+
 void settings(std::string_view bytes) {
     Resource resource;
     resource.type.id = 256;
@@ -71,6 +104,7 @@ void settings(std::string_view bytes) {
     resource.language = 0x409;
     resource.data = std::string(bytes);
     roundTripSection({resource});
+    lineEnds(bytes);
 }
 
 void dialog(std::string_view bytes) {

@@ -1,5 +1,6 @@
 // The built-in settings: the bytes of the file decoded (UTF-16 LE with its
 // mark, otherwise UTF-8), then read as INI text.
+#include <algorithm>
 #include <set>
 
 #include "config/builtin_settings.h"
@@ -88,14 +89,47 @@ void checkWords(std::wstring_view value) {
                 "a file value wins, else the + value extends");
 }
 
+bool spansLines(std::wstring_view text) { return text.find_first_of(L"\r\n") != std::wstring_view::npos; }
+
+// The text with every line end, CR LF, LF or CR, written as `lineEnd`.
+std::wstring withLineEnds(std::wstring_view text, std::wstring_view lineEnd) {
+    std::wstring written;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r' && text[i] != L'\n') {
+            written += text[i];
+            continue;
+        }
+        written += lineEnd;
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    }
+    return written;
+}
+
+bool sameSettings(const BuiltInSettings& a, const BuiltInSettings& b) {
+    if (a.sections().size() != b.sections().size()) return false;
+    for (std::size_t i = 0; i < a.sections().size(); ++i) {
+        const auto& x = a.sections()[i];
+        const auto& y = b.sections()[i];
+        if (x.name != y.name || x.entries.size() != y.entries.size()) return false;
+        for (std::size_t j = 0; j < x.entries.size(); ++j) {
+            if (x.entries[j].key != y.entries[j].key || x.entries[j].value != y.entries[j].value) return false;
+        }
+    }
+    return true;
+}
+
 void checkSettings(const std::wstring& text) {
     BuiltInSettings settings(text);
-    std::size_t lines = 1;
-    for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2)) ++lines;
-    fuzz::check(settings.sections().size() <= lines, "at most one section a line");
+    const std::size_t lineEnds = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](wchar_t c) {
+        return c == L'\r' || c == L'\n';
+    }));
+    fuzz::check(settings.sections().size() <= lineEnds + 1, "at most one section a line");
+    // Saved on Windows, Linux or an old Mac, the same settings.
+    fuzz::check(sameSettings(settings, BuiltInSettings(withLineEnds(text, L"\r\n"))), "LF and CR end lines as CR LF does");
+    fuzz::check(sameSettings(settings, BuiltInSettings(withLineEnds(text, L"\n"))), "CR LF and CR end lines as LF does");
     std::set<std::wstring> names;
     for (const BuiltInSettings::Section& section : settings.sections()) {
-        fuzz::check(section.name.find(L"\r\n") == std::wstring::npos, "a name never spans lines");
+        fuzz::check(!spansLines(section.name), "a name never spans lines");
         // Only the first section of a name, and in it the first entry of a
         // key, ever answers.
         const bool firstOfName = names.insert(section.name).second;
@@ -103,6 +137,7 @@ void checkSettings(const std::wstring& text) {
         for (const BuiltInSettings::Entry& entry : section.entries) {
             fuzz::check(isTrimmed(entry.key) && isTrimmed(entry.value), "keys and values trimmed");
             fuzz::check(entry.key.find(L'=') == std::wstring::npos, "a key ends at the first =");
+            fuzz::check(!spansLines(entry.key) && !spansLines(entry.value), "an entry never spans lines");
             checkWords(entry.value);
             if (firstOfName && keys.insert(entry.key).second) {
                 fuzz::check(settings.getString(section.name, entry.key) == entry.value, "the first match answers");

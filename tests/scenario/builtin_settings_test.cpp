@@ -98,6 +98,43 @@ TEST_F(BuiltInSettingsTest, DisplayAndProductKeysComeFromTheFileAlone) {
     }
 }
 
+// Built-in settings saved on Linux or macOS (LF), by an old Mac editor (CR)
+// or by a mix of editors, packed by zelt-pack: each exe reads every line.
+TEST(PackedBuiltInSettings, AnyLineEndsStartTheApplication) {
+    const struct {
+        std::string name;
+        std::vector<std::string> lineEnds;  // taken in turn
+    } cases[] = {
+        {"lf", {"\n"}},
+        {"cr", {"\r"}},
+        {"mixed", {"\r\n", "\n", "\r", "\n\r", "\r\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> lines = {
+            "[Java Runtime Environment]", "Main Class=zelt.test.Report", "JRE Path=rt", "Maximum Version=any",
+            "Virtual Machine Parameters=-Dline.ends=" + c.name, "[Class Path]", "Class Path=app.jar", "", "[Application]",
+            "Cmd=from-" + c.name};
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + c.lineEnds[i % c.lineEnds.size()];
+        JavaApp app{L"Packed.exe"};
+        app.installRuntime(L"rt");
+        app.folder().writeFile(L"app.jar", "PK");
+        app.folder().writeFile(L"builtin.ini", text);
+        const Process pack = Process::start(packTool(), {.arguments = L"\"" + launcherPath() + L"\" \"" + app.folder().exePath() +
+                                                                      L"\" --builtin-settings \"" +
+                                                                      app.folder().path(L"builtin.ini") + L"\""});
+        ASSERT_EQ(pack.waitForExit(std::chrono::minutes(2)), 0u);
+        const JavaRun run = app.run();
+        ASSERT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.report.value("main.class"), "zelt/test/Report");
+        EXPECT_EQ(run.report.arguments(), (std::vector<std::u16string>{u16(L"from-" + std::wstring(c.name.begin(), c.name.end()))}));
+        const auto options = optionTexts(run.report);
+        ASSERT_GE(options.size(), 2u);
+        EXPECT_EQ(options[1], "-Dline.ends=" + c.name);
+    }
+}
+
 // The execution level is a build setting: the default launcher and this one
 // ask for the invoker's rights, the one built once more for elevated starts
 // for administrator rights.

@@ -4,22 +4,17 @@
 #include "base/unicode.h"
 #include "config/builtin_settings.h"
 #include "config/switch_keys.h"
+#include "settings_bytes.h"
 
 namespace zelt::pack {
-namespace {
-
-constexpr std::string_view utf16Mark = "\xFF\xFE";
-constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
-
-}  // namespace
 
 bool namesEmbeddedJar(std::string_view builtIn) {
     return BuiltInSettings(decodeSettingsText(builtIn)).find(embeddedJarSwitch.section, embeddedJarSwitch.key).has_value();
 }
 
 std::string builtInSettingsForJar(const std::optional<std::string>& builtIn) {
-    const std::string_view bytes = builtIn ? std::string_view(*builtIn) : std::string_view();
-    if (namesEmbeddedJar(bytes)) return std::string(bytes);
+    const std::string bytes = withCrLfLineEnds(builtIn ? std::string_view(*builtIn) : std::string_view());
+    if (namesEmbeddedJar(bytes)) return bytes;
     // Decoded and encoded again in the same form; text that does not decode
     // (bad UTF-8) comes back as the launcher reads it, U+FFFD.
     const std::wstring text =

@@ -14,8 +14,9 @@ bool namesEmbeddedJar(std::string_view builtIn);
 // The built-in settings of an exe with a jar appended: `builtIn` (none when
 // the exe has none) with "Embedded Jar=yes", so that the launcher puts the
 // exe itself on the class path, unless they name the key. They keep their
-// encoding and every other byte; a settings file beside the exe that says
-// otherwise still wins at run time, and the settings check warns about it.
+// encoding and every other byte but their line ends, CR LF throughout
+// (withCrLfLineEnds); a settings file beside the exe that says otherwise
+// still wins at run time, and the settings check warns about it.
 std::string builtInSettingsForJar(const std::optional<std::string>& builtIn);
 
 }  // namespace zelt::pack

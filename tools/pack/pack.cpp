@@ -9,6 +9,7 @@
 #include "jar_settings.h"
 #include "pe_image.h"
 #include "resource_tree.h"
+#include "settings_bytes.h"
 #include "string_table.h"
 #include "version_record.h"
 
@@ -77,17 +78,19 @@ std::string applyExecutionLevel(Resources& resources, const std::string& level) 
     return {};
 }
 
+// Written with CR LF line ends, whatever editor saved them.
 void applySettings(Resources& resources, const std::string& settings) {
+    const std::string written = withCrLfLineEnds(settings);
     const auto existing = numbered(resources, settingsType, settingsId);
     if (!existing.empty()) {
-        for (Resource* resource : existing) resource->data = settings;
+        for (Resource* resource : existing) resource->data = written;
         return;
     }
     Resource resource;
     resource.type.id = settingsType;
     resource.name.id = settingsId;
     resource.language = usEnglish;
-    resource.data = settings;
+    resource.data = written;
     resources.push_back(std::move(resource));
 }
 

@@ -37,7 +37,7 @@ struct PackRequest {
     std::u16string productVersion;
     std::vector<std::pair<std::u16string, std::u16string>> versionStrings;  // "CompanyName", ...
     std::optional<std::string> executionLevel;
-    std::optional<std::string> builtInSettings;  // the bytes, UTF-8 or UTF-16 LE with its BOM
+    std::optional<std::string> builtInSettings;  // the bytes, UTF-8 or UTF-16 LE with its BOM; written with CR LF
     std::optional<std::u16string> downloadUrl;
     // Appended; the built-in settings get "Embedded Jar=yes" unless they
     // name the key (builtInSettingsForJar).

@@ -9,11 +9,96 @@ namespace zelt::pack {
 
 namespace {
 
-
 constexpr std::size_t sectionEntrySize = 40;
-constexpr std::size_t checksumOffset = 64;  // in the optional header, both kinds
+constexpr std::size_t checksumOffset = 64;       // in the optional header, both kinds
+constexpr std::size_t sizeOfHeadersOffset = 60;  // the same
 
 std::uint64_t rawEnd(const PeSection& section) { return std::uint64_t{section.rawPointer} + section.rawSize; }
+
+Outcome<std::vector<PeSection>> readSections(std::string_view image, std::size_t tableAt, std::size_t count) {
+    using Failure = Outcome<std::vector<PeSection>>;
+    std::vector<PeSection> sections;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = tableAt + i * sectionEntrySize;
+        PeSection section;
+        section.name = std::string(image.substr(at, 8).substr(0, image.substr(at, 8).find('\0')));
+        section.virtualSize = readLittle(image, at + 8, 4);
+        section.virtualAddress = readLittle(image, at + 12, 4);
+        section.rawSize = readLittle(image, at + 16, 4);
+        section.rawPointer = readLittle(image, at + 20, 4);
+        section.headerAt = at;
+        if (!fits(image, section.rawPointer, section.rawSize)) return Failure::failure("a section lies beyond the file's end");
+        sections.push_back(section);
+    }
+    return {std::move(sections), {}};
+}
+
+// Replacing the resources writes the headers' fields into a copy cut at the
+// resources' raw data: data that shares bytes with the headers, or with
+// another section's, would send those writes into the new resources or past
+// the copy's end.
+std::string rawDataProblem(const std::vector<PeSection>& sections, std::uint64_t headersEnd) {
+    std::vector<const PeSection*> placed;
+    for (const auto& s : sections) {
+        if (s.rawSize != 0) placed.push_back(&s);  // no data, and its pointer means nothing (.bss)
+    }
+    std::sort(placed.begin(), placed.end(), [](const PeSection* a, const PeSection* b) { return a->rawPointer < b->rawPointer; });
+    std::uint64_t end = headersEnd;
+    for (const PeSection* s : placed) {
+        if (s->rawPointer < headersEnd) return "a section's data overlaps its headers";
+        if (s->rawPointer < end) return "two sections' data overlap";
+        end = rawEnd(*s);
+    }
+    return {};
+}
+
+bool holds(const PeSection& section, std::uint64_t rva, std::uint64_t end) {
+    const std::uint64_t sectionEnd = std::uint64_t{section.virtualAddress} + std::max(section.virtualSize, section.rawSize);
+    return rva >= section.virtualAddress && end <= sectionEnd;
+}
+
+// Everything from the resources on is rewritten or moved: only the resource
+// directory and the base relocations may point there, each inside its own
+// section. The other directories stay where they are, so wherever they lie
+// below the resources (bound imports in the headers, say) is no concern of
+// packing; the certificate table holds a file offset, not an address.
+std::string directoryProblem(std::string_view image, const PeLayout& layout, const PeSection& resources) {
+    for (std::uint32_t i = 0; i < layout.directoryCount; ++i) {
+        const auto directory = dataDirectory(image, layout, i);
+        const std::uint64_t rva = directory.first;
+        const std::uint64_t end = rva + directory.second;
+        if (rva == 0 || end == rva || i == certificateDirectory) continue;
+        if (i == resourceDirectory) {
+            if (!holds(resources, rva, end)) return "its resource directory points outside its section";
+        } else if (i == relocationDirectory) {
+            // Not in the resources, which are written anew.
+            const auto home = std::find_if(layout.sections.begin(), layout.sections.end(),
+                                           [&](const PeSection& s) { return &s != &resources && holds(s, rva, end); });
+            if (home == layout.sections.end()) return "its base relocations point outside their section";
+        } else if (end > resources.virtualAddress) {
+            return "its data directory " + std::to_string(i) +
+                   " points into its resources or past them, which packing rewrites and moves";
+        }
+    }
+    return {};
+}
+
+// Only the base relocations may follow the resources, in memory and in the
+// file; whatever lies before them keeps its place.
+std::string neighbourProblem(std::string_view image, const PeLayout& layout, const PeSection& resources) {
+    const auto relocations = dataDirectory(image, layout, relocationDirectory);
+    for (const auto& s : layout.sections) {
+        if (&s == &resources) continue;
+        if (s.virtualAddress <= resources.virtualAddress) {
+            if (s.rawSize != 0 && s.rawPointer > resources.rawPointer)
+                return "a section before its resources lies after them in the file";
+            continue;
+        }
+        const bool onlyRelocations = relocations.first == s.virtualAddress && s.rawPointer >= rawEnd(resources);
+        if (!onlyRelocations) return "a section other than the base relocations follows its resources";
+    }
+    return directoryProblem(image, layout, resources);
+}
 
 }  // namespace
 
@@ -44,18 +129,12 @@ Outcome<PeLayout> readPeLayout(std::string_view image) {
     if (layout.directoryCount > (optionalSize - countAt - 4) / 8) return Failure::failure("its data directories are cut short");
     const std::size_t tableAt = layout.optionalHeaderAt + optionalSize;
     if (!fits(image, tableAt, sectionCount * sectionEntrySize)) return Failure::failure("its section table is cut short");
-    for (std::size_t i = 0; i < sectionCount; ++i) {
-        const std::size_t at = tableAt + i * sectionEntrySize;
-        PeSection section;
-        section.name = std::string(image.substr(at, 8).substr(0, image.substr(at, 8).find('\0')));
-        section.virtualSize = readLittle(image, at + 8, 4);
-        section.virtualAddress = readLittle(image, at + 12, 4);
-        section.rawSize = readLittle(image, at + 16, 4);
-        section.rawPointer = readLittle(image, at + 20, 4);
-        section.headerAt = at;
-        if (!fits(image, section.rawPointer, section.rawSize)) return Failure::failure("a section lies beyond the file's end");
-        layout.sections.push_back(section);
-    }
+    auto sections = readSections(image, tableAt, sectionCount);
+    if (!sections.ok()) return Failure::failure(sections.problem);
+    layout.sections = std::move(sections.value);
+    const std::uint64_t headersEnd = std::max<std::uint64_t>(readLittle(image, layout.optionalHeaderAt + sizeOfHeadersOffset, 4),
+                                                             tableAt + sectionCount * sectionEntrySize);
+    if (std::string problem = rawDataProblem(layout.sections, headersEnd); !problem.empty()) return Failure::failure(problem);
     return {std::move(layout), {}};
 }
 
@@ -86,12 +165,7 @@ Outcome<std::string> withResourceSection(std::string_view image, std::string_vie
     std::uint64_t fileEnd = 0;
     for (const auto& s : layout.sections) fileEnd = std::max(fileEnd, rawEnd(s));
     if (fileEnd != image.size()) return Failure::failure("it has data after its last section (a jar appended already?)");
-    const auto relocations = dataDirectory(image, layout, relocationDirectory);
-    for (const auto& s : layout.sections) {
-        if (s.virtualAddress <= resources->virtualAddress) continue;
-        const bool onlyRelocations = relocations.first == s.virtualAddress && s.rawPointer >= rawEnd(*resources);
-        if (!onlyRelocations) return Failure::failure("a section other than the base relocations follows its resources");
-    }
+    if (std::string problem = neighbourProblem(image, layout, *resources); !problem.empty()) return Failure::failure(problem);
 
     std::string out(image.substr(0, resources->rawPointer));
     const auto newRawSize = static_cast<std::uint32_t>(alignedUp(section.size(), layout.fileAlignment));

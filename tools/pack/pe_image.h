@@ -35,6 +35,8 @@ inline constexpr std::uint32_t resourceDirectory = 2;
 inline constexpr std::uint32_t certificateDirectory = 4;
 inline constexpr std::uint32_t relocationDirectory = 5;
 
+// The layout, or a problem when the headers are cut short, a section lies
+// beyond the file's end, or sections' data overlap the headers or each other.
 Outcome<PeLayout> readPeLayout(std::string_view image);
 
 // The RVA and size of data directory `index`, {0, 0} when there is none.
@@ -45,9 +47,11 @@ const PeSection* resourceSection(std::string_view image, const PeLayout& layout)
 
 // `image` with its resource section's bytes replaced by `section` (written
 // for the same RVA). Only the base relocations may follow the resources: they
-// move on, as nothing points into them but their directory. Signed images
-// and images with data after their last section are refused: both would be
-// broken by it.
+// move on, as nothing points into them but their directory. Signed images,
+// images with data after their last section, with a section before the
+// resources that lies after them in the file, or with a data directory
+// outside its section or pointing into what moves, are refused: the rewrite
+// would break them.
 Outcome<std::string> withResourceSection(std::string_view image, std::string_view section);
 
 // The checksum Windows computes for an image: its 16-bit words summed with

@@ -147,7 +147,6 @@ private:
     std::wstring layered(std::wstring_view section, std::wstring_view key) const;
     bool jarIsRun() const;
 
-    void checkLineEnds();
     void checkNames(const Layer& layer);
     void checkSwitches(const Layer& layer);
     void checkVersionTexts(const Layer& layer);
@@ -216,26 +215,6 @@ bool Checker::jarIsRun() const {
     const std::wstring value = effective(embeddedJarSwitch.section, embeddedJarSwitch.key).value;
     if (value.empty()) return !input_.jar.empty() && !namesEmbeddedJar(input_.builtIn.bytes);
     return isSwitchOn(embeddedJarSwitch, value);
-}
-
-// The launcher ends built-in settings lines only at CR LF (a file edited on
-// Linux ends them at LF): one line end of another kind joins two lines into
-// one the launcher cannot read. Named once, at the first.
-void Checker::checkLineEnds() {
-    if (input_.builtIn.fileName.empty()) return;
-    const std::wstring text = decodeSettingsText(input_.builtIn.bytes);
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\r' && text[i] != L'\n') continue;
-        if (text.compare(i, 2, L"\r\n") != 0) {
-            add(input_.builtIn.fileName, line,
-                "this line ends without CR LF: the launcher ends built-in settings lines only at CR LF, so it reads this "
-                "line and the next as one (save the file with CR LF line ends)");
-            return;
-        }
-        ++i;
-        ++line;
-    }
 }
 
 void Checker::checkNames(const Layer& layer) {
@@ -439,7 +418,6 @@ void Checker::checkClassVersions(const ZipArchive& archive, const std::string& j
 
 std::vector<SettingsFinding> Checker::run() {
     if (layers_.empty()) return {};
-    checkLineEnds();
     for (const Layer& layer : layers_) {
         checkNames(layer);
         checkSwitches(layer);

@@ -10,6 +10,7 @@
 #include "pack_test_support.h"
 #include "pe_image.h"
 #include "resource_tree.h"
+#include "settings_bytes.h"
 
 namespace zelt::pack {
 namespace {
@@ -34,6 +35,10 @@ TEST(JarSettings, EmbeddedJarIsTurnedOnUnlessTheSettingsNameIt) {
         // Built-in names count letter for letter, as the launcher reads them.
         {"named in another case", "[Application]\r\nembedded jar=no\r\n",
          "[Application]\r\n" + added + "embedded jar=no\r\n"},
+        // Written with CR LF, whatever the editor saved.
+        {"LF", "[Java Runtime Environment]\nMain Class=a.B\n[Application]\nCmd=-v",
+         "[Java Runtime Environment]\r\nMain Class=a.B\r\n[Application]\r\n" + added + "Cmd=-v"},
+        {"CR, named off", "[Application]\rEmbedded Jar=no\r", "[Application]\r\nEmbedded Jar=no\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(builtInSettingsForJar(c.builtIn), c.expected) << c.name;
@@ -48,6 +53,36 @@ TEST(JarSettings, UnicodeSettingsKeepTheirEncoding) {
     ASSERT_TRUE(written.starts_with("\xFF\xFE"));
     EXPECT_EQ(decodeSettingsText(written), L"[Application]\r\nEmbedded Jar=yes\r\nCmd=\u00e9t\u00e9\r\n");
     EXPECT_EQ(builtInSettingsForJar("[Application]\r\nCmd=\xC3\xA9\r\n"), "[Application]\r\n" + added + "Cmd=\xC3\xA9\r\n");
+}
+
+std::string utf16Le(std::string_view ascii) {
+    std::string bytes(utf16Mark);
+    for (char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
+// Built-in settings saved on Linux or macOS (LF) or by an old Mac editor
+// (CR) are packed with CR LF line ends, in their own encoding, every other
+// byte as it was.
+TEST(PackedSettings, LinesEndWithCrLf) {
+    const struct {
+        const char* name;
+        std::string given;
+        std::string written;
+    } cases[] = {
+        {"CR LF", "[A]\r\nk=v\r\n", "[A]\r\nk=v\r\n"},
+        {"LF", "[A]\nk=v\n\nx=\xC3\xA9", "[A]\r\nk=v\r\n\r\nx=\xC3\xA9"},
+        {"CR", "\xEF\xBB\xBF[A]\rk=v\r", "\xEF\xBB\xBF[A]\r\nk=v\r\n"},
+        {"mixed", "[A]\r\r\nk=v\n\rx=\xFF\r", "[A]\r\n\r\nk=v\r\n\r\nx=\xFF\r\n"},
+        {"UTF-16 LF", utf16Le("[A]\nk=v\n"), utf16Le("[A]\r\nk=v\r\n")},
+        {"UTF-16 CR", utf16Le("[A]\rk=v"), utf16Le("[A]\r\nk=v")},
+        {"UTF-16 mixed, an odd last byte", utf16Le("[A]\r\nk=v\r\n\n") + "\n", utf16Le("[A]\r\nk=v\r\n\r\n") + "\n"},
+        // Units that hold the byte of a line end are no line end.
+        {"UTF-16 units with 0D and 0A bytes", utf16Le("[A]\n") + "\x0D\x01\x0A\x0D", utf16Le("[A]\r\n") + "\x0D\x01\x0A\x0D"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withCrLfLineEnds(c.given), c.written) << c.name;
+    }
 }
 
 // The settings resource of a packed image.
@@ -92,6 +127,11 @@ TEST(JarSettings, PackingWithAJarWritesThem) {
     packed = packLauncher(launcher, request);
     ASSERT_TRUE(packed.ok()) << packed.problem;
     EXPECT_EQ(settingsIn(packed.value), "[Application]\r\n") << "no jar, nothing added";
+
+    request.builtInSettings = "[Application]\nCmd=-v\n";
+    packed = packLauncher(launcher, request);
+    ASSERT_TRUE(packed.ok()) << packed.problem;
+    EXPECT_EQ(settingsIn(packed.value), "[Application]\r\nCmd=-v\r\n") << "no jar, LF";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pack.h"
 #include "pack_test_support.h"
+#include "resource_listing.h"
 #include "resource_tree.h"
 
 namespace zelt::pack {
@@ -92,6 +94,59 @@ TEST(PeImage, RefusesWhatRewritingWouldBreak) {
         const auto written = withResourceSection(c.image, rsrc);
         EXPECT_FALSE(written.ok()) << c.name;
         EXPECT_NE(written.problem.find(c.problem), std::string::npos) << c.name << ": " << written.problem;
+    }
+}
+
+// Where launcherLike's headers keep the fields that the crafted images change.
+constexpr std::size_t optionalAt = 0x58;
+constexpr std::size_t fileAlignmentAt = optionalAt + 36;
+constexpr std::size_t directoriesAt = optionalAt + 112;
+constexpr std::size_t textAt = optionalAt + 240;
+constexpr std::size_t rsrcAt = textAt + 40;
+constexpr std::size_t relocAt = rsrcAt + 40;
+constexpr std::size_t rawPointer = 20;
+
+std::string crafted(std::initializer_list<std::pair<std::size_t, std::uint32_t>> fields) {
+    std::string image = launcherLike();
+    for (const auto& [at, value] : fields) test::put(image, at, value, 4);
+    return image;
+}
+
+// Images whose headers send the rewrite outside its buffer or make it break
+// the image: the layout is refused before anything is written, whichever way
+// the image comes in. The first two wrote past the end of the new image.
+TEST(PeImage, RefusesCraftedLayouts) {
+    const struct {
+        const char* name;
+        std::string image;
+        const char* problem;
+    } cases[] = {
+        {"resources over the section table, small alignment", crafted({{fileAlignmentAt, 0x10}, {rsrcAt + rawPointer, 0x20}}),
+         "a section's data overlaps its headers"},
+        {"resources over the DOS header, no alignment", crafted({{fileAlignmentAt, 1}, {rsrcAt + rawPointer, 0}}),
+         "a section's data overlaps its headers"},
+        {"resources inside the headers", crafted({{rsrcAt + rawPointer, 0x200}}), "a section's data overlaps its headers"},
+        {"resources over the code", crafted({{rsrcAt + rawPointer, 0x500}}), "two sections' data overlap"},
+        {"code after the resources in the file", crafted({{textAt + rawPointer, 0x600}, {rsrcAt + rawPointer, 0x400}}),
+         "a section before its resources lies after them in the file"},
+        {"a resource directory larger than its section", crafted({{directoriesAt + 2 * 8 + 4, 0x10000}}),
+         "its resource directory points outside its section"},
+        {"base relocations larger than their section", crafted({{directoriesAt + 5 * 8 + 4, 0x400}}),
+         "its base relocations point outside their section"},
+        {"a debug directory inside the resources", crafted({{directoriesAt + 6 * 8, 0x2010}, {directoriesAt + 6 * 8 + 4, 0x1C}}),
+         "data directory 6 points into its resources"},
+        {"imports that run into the resources", crafted({{directoriesAt + 1 * 8, 0x1F00}, {directoriesAt + 1 * 8 + 4, 0x200}}),
+         "data directory 1 points into its resources"},
+    };
+    const std::string rsrc = writeResourceSection({settingsOf("x")}, 0x2000);
+    for (const auto& c : cases) {
+        const auto written = withResourceSection(c.image, rsrc);
+        EXPECT_FALSE(written.ok()) << c.name;
+        EXPECT_NE(written.problem.find(c.problem), std::string::npos) << c.name << ": " << written.problem;
+        PackRequest request;
+        request.builtInSettings = "[Application]\r\n";
+        const auto packed = packLauncher(c.image, request);
+        EXPECT_FALSE(packed.ok()) << c.name;
     }
 }
 

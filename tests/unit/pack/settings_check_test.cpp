@@ -174,7 +174,7 @@ TEST(SettingsCheck, ReadsTheBuiltInAndTheFileAsTheLauncherDoes) {
 }
 
 // The built-in settings are read by the launcher's own rules: what they name
-// stands, even empty, and their lines end only at CR LF.
+// stands, even empty, and their lines end at CR LF, LF or CR.
 TEST(SettingsCheck, BuiltInSettingsAreReadAsTheLauncherReadsThem) {
     SettingsCheckInput input;
     input.jar = jarOf(52);
@@ -191,13 +191,8 @@ TEST(SettingsCheck, BuiltInSettingsAreReadAsTheLauncherReadsThem) {
 
     input.file = {};
     input.jar.clear();
-    input.builtIn.bytes = "[Java Runtime Environment]\r\nMain Class=a.B\nMaximum Version=any\r\n";
-    findings = checkSettings(input);
-    ASSERT_EQ(findings.size(), 1u) << describe(findings);
-    EXPECT_EQ(findings[0].line, 2u);
-    EXPECT_EQ(findings[0].text,
-              "this line ends without CR LF: the launcher ends built-in settings lines only at CR LF, so it reads this "
-              "line and the next as one (save the file with CR LF line ends)");
+    input.builtIn.bytes = "[Java Runtime Environment]\r\nMain Class=a.B\nMaximum Version=any\r";
+    EXPECT_TRUE(checkSettings(input).empty()) << describe(checkSettings(input));
 }
 
 // A folder of its own under the temporary folder, removed at the end.

@@ -11,13 +11,36 @@ TEST(BuiltInSettings, FirstSectionAndFirstEntryWin) {
     EXPECT_EQ(settings.sectionNames(), (TextList{L"A", L"A"}));
 }
 
-TEST(BuiltInSettings, LineFeedAloneDoesNotEndALine) {
-    EXPECT_TRUE(BuiltInSettings(L"[A]\nk=v\n").sections().empty());
-    // A single line that is one header still counts: its trailing line feed
-    // is trimmed like any control character.
-    BuiltInSettings header(L"[A]\n");
-    ASSERT_EQ(header.sections().size(), 1u);
-    EXPECT_EQ(header.sections()[0].name, L"A");
+std::string utf16Le(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
+// Lines end at CR LF, LF or CR, as in the file beside the exe: settings
+// saved on Linux or macOS (or by an old Mac editor) read as on Windows, in
+// either encoding.
+TEST(BuiltInSettings, LinesEndAtCrLfLfOrCr) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"LF", "[Java Runtime Environment]\nMain Class=app.Main\nMaximum Version=any\n[Application]\n\nCmd=-v\n"},
+        {"CR", "[Java Runtime Environment]\rMain Class=app.Main\rMaximum Version=any\r[Application]\r\rCmd=-v"},
+        {"mixed", "[Java Runtime Environment]\r\nMain Class=app.Main\nMaximum Version=any\r[Application]\n\r\r\nCmd=-v\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::pair<const char*, std::string> encodings[] = {
+            {"UTF-8", c.text}, {"UTF-8 with its mark", "\xEF\xBB\xBF" + c.text}, {"UTF-16 LE", utf16Le(c.text)}};
+        for (const auto& [encoding, bytes] : encodings) {
+            const BuiltInSettings settings(decodeSettingsText(bytes));
+            const std::string name = std::string(c.name) + " in " + encoding;
+            EXPECT_EQ(settings.sectionNames(), (TextList{L"Java Runtime Environment", L"Application"})) << name;
+            EXPECT_EQ(settings.find(L"Java Runtime Environment", L"Main Class"), L"app.Main") << name;
+            EXPECT_EQ(settings.find(L"Java Runtime Environment", L"Maximum Version"), L"any") << name;
+            EXPECT_EQ(settings.find(L"Application", L"Cmd"), L"-v") << name;
+        }
+    }
 }
 
 TEST(BuiltInSettings, SyntaxCases) {
@@ -80,9 +103,13 @@ TEST(BuiltInSettings, ALeadingEntryIsTheOneRead) {
         {L"[B]\r\n[A]\r\nx=1\r\n[A]\r\n", L"[B]\r\n[A]\r\nk=yes\r\nx=1\r\n[A]\r\n"},
         {L"[B]\r\n  [A] \t", L"[B]\r\n  [A] \t\r\nk=yes\r\n"},
         {L"\xFEFF[A]\r\nx=1", L"\xFEFF[A]\r\nk=yes\r\nx=1"},
-        // Names are matched letter for letter, and a line feed alone ends no line.
+        // Names are matched letter for letter; a line feed or a carriage
+        // return alone ends a line too.
         {L"[a]\r\n", L"[a]\r\n[A]\r\nk=yes\r\n"},
-        {L"[B]\nx=1\n[A]\n", L"[B]\nx=1\n[A]\n\r\n[A]\r\nk=yes\r\n"},
+        {L"[B]\nx=1\n[A]\nx=2\n", L"[B]\nx=1\n[A]\nk=yes\r\nx=2\n"},
+        {L"[B]\rx=1\r[A]\r\nx=2", L"[B]\rx=1\r[A]\r\nk=yes\r\nx=2"},
+        {L"[B]\rx=1", L"[B]\rx=1\r\n[A]\r\nk=yes\r\n"},
+        {L"[B]\n", L"[B]\n[A]\r\nk=yes\r\n"},
     };
     for (const auto& c : cases) {
         const std::wstring written = withLeadingEntry(c.text, L"A", L"k", L"yes");
