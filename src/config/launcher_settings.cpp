@@ -5,8 +5,7 @@
 #include "config/layered_settings.h"
 #include "config/main_module.h"
 #include "config/per_user_settings_path.h"
-#include "config/setting_sections.h"
-#include "config/switch_keys.h"
+#include "config/settings_schema.h"
 #include "win/directory_search.h"
 #include "win/environment.h"
 
@@ -32,11 +31,11 @@ void readPerUserSettings(const LayeredSettings& store, const std::wstring& execu
         // Only a file that holds the key decides, so that one that holds
         // only VM parameters leaves the settings file's "JRE Path" in force.
         // The runtime-not-found dialog always writes the key.
-        jrePath = file.findString(runtimeSection, L"JRE Path");
+        jrePath = file.findString(jrePathKey.section, jrePathKey.key);
         settings.perUserJrePath = jrePath.has_value();
-        settings.userVmParameters = {perUser, file.getString(runtimePlusSection, L"Virtual Machine Parameters")};
+        settings.userVmParameters = {perUser, file.getString(plusTwin(vmParametersKey.section), vmParametersKey.key)};
     }
-    if (!jrePath) jrePath = store.getString(runtimeSection, L"JRE Path");
+    if (!jrePath) jrePath = store.read(jrePathKey);
     settings.jrePath = besideExecutable(*jrePath, executable);
 }
 
@@ -45,25 +44,25 @@ void readPerUserSettings(const LayeredSettings& store, const std::wstring& execu
 bool readLauncherSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
                           LauncherSettings& settings) {
     // The product's identity never comes from the built-in layer.
-    settings.productCode = store.file().getString(productSection, L"Product Code");
-    settings.productName = store.file().getString(productSection, L"Product Name");
-    settings.versionRange.minimum = minimumFromSetting(store.getString(runtimeSection, L"Minimum Version"));
-    settings.versionRange.maximum = maximumFromSetting(store.getString(runtimeSection, L"Maximum Version"));
-    settings.isService = readSwitch(store, applicationTypeSwitch);
-    settings.versionRange.preferred = splitPreferredVersions(store.getString(runtimeSection, L"Preferred versions"));
+    settings.productCode = store.read(productCodeKey);
+    settings.productName = store.read(productNameKey);
+    settings.versionRange.minimum = minimumFromSetting(store.read(minimumVersionKey));
+    settings.versionRange.maximum = maximumFromSetting(store.read(maximumVersionKey));
+    settings.isService = store.readSwitch(applicationTypeSwitch);
+    settings.versionRange.preferred = splitPreferredVersions(store.read(preferredVersionsKey));
     readPerUserSettings(store, executable, elevatedStart, settings);
-    settings.jvmType = jvmTypeFromSetting(store.getString(runtimeSection, L"JVM Type"));
-    applyJvmSource(store.getString(runtimeSection, L"JVM Source"), settings.sources);
-    applyVmProvider(store.getString(runtimeSection, L"VM Provider"), settings.vendors);
-    settings.classicRegistrySearch = readSwitch(store, registrySearchSwitch);
+    settings.jvmType = jvmTypeFromSetting(store.read(jvmTypeKey));
+    applyJvmSource(store.read(jvmSourceKey), settings.sources);
+    applyVmProvider(store.read(vmProviderKey), settings.vendors);
+    settings.classicRegistrySearch = store.readSwitch(registrySearchSwitch);
 
-    settings.mainJar = besideExecutable(expandedEnvironment(store.getString(runtimeSection, L"Main Jar")), executable);
-    if (settings.mainJar.empty() && readSwitch(store, embeddedJarSwitch)) settings.mainJar = executable;
+    settings.mainJar = besideExecutable(expandedEnvironment(store.read(mainJarKey)), executable);
+    if (settings.mainJar.empty() && store.readSwitch(embeddedJarSwitch)) settings.mainJar = executable;
     // Before anything can show a window, a message for a missing main class
     // included.
-    settings.applicationId = store.getString(applicationSection, L"Application ID");
+    settings.applicationId = store.read(applicationIdKey);
 
-    const std::wstring mainClass = store.getString(runtimeSection, L"Main Class");
+    const std::wstring mainClass = store.read(mainClassKey);
     if (mainClass.empty() && settings.mainJar.empty()) return false;
     if (const std::optional<MainModule> module = mainModuleOf(mainClass)) {
         settings.mainModule = module->module;
@@ -72,13 +71,13 @@ bool readLauncherSettings(const LayeredSettings& store, const std::wstring& exec
         settings.mainClass = replacedAll(mainClass, L'.', L'/');
     }
 
-    settings.failureCheck = readSwitch(store, failureCheckSwitch);
-    settings.overrideWorkingDir = readSwitch(store, overrideWorkingDirSwitch);
-    settings.systemPath = store.getString(runtimeSection, L"System Path");
-    settings.libraryPath = store.getString(runtimeSection, L"Library Path");
-    settings.pairProduct = besideExecutable(store.getString(applicationSection, L"Pair Product"), executable);
-    settings.waitForPair = readSwitch(store, pairReturnCodeSwitch);
-    settings.restartExitCode = parseInt32(store.getString(applicationSection, L"Restart Exit Code"));
+    settings.failureCheck = store.readSwitch(failureCheckSwitch);
+    settings.overrideWorkingDir = store.readSwitch(overrideWorkingDirSwitch);
+    settings.systemPath = store.read(systemPathKey);
+    settings.libraryPath = store.read(libraryPathKey);
+    settings.pairProduct = besideExecutable(store.read(pairProductKey), executable);
+    settings.waitForPair = store.readSwitch(pairReturnCodeSwitch);
+    settings.restartExitCode = parseInt32(store.read(restartExitCodeKey));
     return true;
 }
 

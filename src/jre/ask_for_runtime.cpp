@@ -2,8 +2,8 @@
 
 #include "base/console_text.h"
 #include "base/message_format.h"
-#include "config/setting_sections.h"
 #include "config/settings_file.h"
+#include "config/settings_schema.h"
 #include "jre/runtime_not_found_dialog.h"
 #include "resource_ids.h"
 #include "win/console.h"
@@ -37,7 +37,7 @@ void tellRuntimeNotFound(const LauncherSettings& settings, const std::wstring& s
 
 void rememberRuntimeFolder(const std::wstring& settingsFile, const std::wstring& folder) {
     if (settingsFile.empty()) return;
-    SettingsFile(settingsFile).writeString(runtimeSection, L"JRE Path", folder);
+    SettingsFile(settingsFile).writeString(jrePathKey.section, jrePathKey.key, folder);
 }
 
 }  // namespace zelt

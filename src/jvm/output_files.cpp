@@ -1,17 +1,15 @@
 #include "jvm/output_files.h"
 
-#include "config/setting_sections.h"
-#include "config/switch_keys.h"
 #include "win/environment.h"
 
 namespace zelt {
 
 OutputFiles readOutputFiles(const LayeredSettings& settings) {
     OutputFiles files;
-    files.outputFile = expandedEnvironment(settings.getString(applicationSection, L"Output File"));
-    files.appendOutput = readSwitch(settings, outputAppendSwitch);
-    files.errorFile = expandedEnvironment(settings.getString(applicationSection, L"Error File"));
-    files.appendError = readSwitch(settings, errorAppendSwitch);
+    files.outputFile = expandedEnvironment(settings.read(outputFileKey));
+    files.appendOutput = settings.readSwitch(outputAppendSwitch);
+    files.errorFile = expandedEnvironment(settings.read(errorFileKey));
+    files.appendError = settings.readSwitch(errorAppendSwitch);
     return files;
 }
 

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "config/setting_sections.h"
 #include "jvm/class_path.h"
 #include "jvm/java_options.h"
 #include "jvm/memory_options.h"
@@ -79,7 +78,7 @@ std::optional<VmOptions> assembleVmOptions(std::vector<std::string> leading, con
     // value as the next word; the VM knows only the one-word form. Each list
     // is joined on its own: a value never comes from the other file.
     std::optional<TextList> fileParameters = vmParameters(
-        settings.getString(runtimeSection, L"Virtual Machine Parameters"), assembled.stackSize, errors);
+        settings.read(vmParametersKey), assembled.stackSize, errors);
     if (!fileParameters) return std::nullopt;
     std::optional<TextList> userOptions = vmParameters(userParameters.parameters, assembled.stackSize, errors);
     if (!userOptions) return std::nullopt;

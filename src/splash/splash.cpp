@@ -1,16 +1,15 @@
 #include "splash/splash.h"
 
-#include "config/setting_sections.h"
-#include "config/switch_keys.h"
+#include "config/settings_schema.h"
 #include "report/report_text.h"
 #include "splash/native_splash.h"
 
 namespace zelt {
 
 void Splash::start(const SettingsFile& file, const std::wstring& jvmLibraryPath, StartupReport& report) {
-    const std::wstring image = file.getString(displaySection, L"Splash Screen");
-    const std::wstring shadowSetting = file.getString(displaySection, splashShadowSwitch.key);
-    const std::wstring preference = file.getString(displaySection, nativeSplashSwitch.key);
+    const std::wstring image = file.getString(splashScreenKey.section, splashScreenKey.key);
+    const std::wstring shadowSetting = file.getString(splashShadowSwitch.section, splashShadowSwitch.key);
+    const std::wstring preference = file.getString(nativeSplashSwitch.section, nativeSplashSwitch.key);
     report.note([&] {
         return L"Splash Screen: " + settingText(image) + L", Splash Screen Shadow: " + settingText(shadowSetting) +
                L", Preffer Native Splash Screen: " + settingText(preference);

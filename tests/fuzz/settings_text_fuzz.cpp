@@ -4,8 +4,8 @@
 #include <set>
 
 #include "config/builtin_settings.h"
+#include "config/settings_schema.h"
 #include "config/source_flags.h"
-#include "config/switch_keys.h"
 #include "base/text.h"
 #include "fuzz_support.h"
 #include "jre/jvm_library_choice.h"
@@ -71,9 +71,10 @@ bool isTrimmed(std::wstring_view text) {
 // turns a switch on only when it is that word, and a provider or type that is
 // no known word changes nothing.
 void checkWords(std::wstring_view value) {
-    for (const SwitchKey& key : switchKeys) {
-        if (isSwitchOn(key, value)) fuzz::check(equalsIgnoringCase(value, L"yes") || value == L"true" ||
-                                                    value == L"service" || value == L"any", "only the switch words");
+    for (const SettingKey& key : settingKeys) {
+        if (isKeyWord(key, value)) fuzz::check(equalsIgnoringCase(value, L"yes") || value == L"true" ||
+                                                   value == L"service" || value == L"any" || value == L"classic",
+                                               "only the switch words");
     }
     VendorFlags vendors;
     applyVmProvider(value, vendors);

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/unicode.h"
 #include "class_path_files.h"
+#include "config/settings_schema.h"
 #include "host_path.h"
 #include "jar_file.h"
 #include "settings_check.h"
@@ -142,6 +145,43 @@ TEST(SettingsCheck, NamesEachTrapAtItsLine) {
         const auto strict = checkSettings(input);
         ASSERT_EQ(strict.size(), 1u);
         EXPECT_TRUE(strict[0].isError);
+    }
+}
+
+// The check knows the keys and the switches' words from the settings schema:
+// every key there passes in its section and in the section's "+" twin, a key
+// one letter off is named, and a switch's word in capitals turns it on only
+// when its rule ignores the case.
+TEST(SettingsCheck, TheSchemaNamesEveryKeyAndEverySwitchsWord) {
+    for (const zelt::SettingKey& key : zelt::settingKeys) {
+        const std::string section = zelt::toUtf8(key.section);
+        const std::string name = zelt::toUtf8(key.key);
+        SCOPED_TRACE(section + ": " + name);
+        std::string value = "x";
+        if (key.kind == zelt::SettingKind::Switch || key.kind == zelt::SettingKind::VersionBound) {
+            value = zelt::toUtf8(key.word.word);
+        }
+        // The first section of a name is the one read: sound's for the runtime.
+        const auto withLine = [&](const std::string& line) {
+            return sound + (key.section == zelt::runtimeSection ? "" : "[" + section + "]\r\n") + line +
+                   "[" + section + "+]\r\n" + name + "=\r\n";
+        };
+        SettingsCheckInput input;
+        input.downloadUrl = "https://adoptium.net/";
+        input.file = SettingsLayer{"app.ini", withLine(name + "=" + value + "\r\n")};
+        EXPECT_TRUE(checkSettings(input).empty()) << describe(checkSettings(input));
+
+        input.file = SettingsLayer{"app.ini", withLine(name + "s=" + value + "\r\n")};
+        const auto misspelt = checkSettings(input);
+        ASSERT_EQ(misspelt.size(), 1u) << describe(misspelt);
+        EXPECT_EQ(misspelt[0].text.rfind("unknown key \"" + name + "s\"", 0), 0u) << misspelt[0].text;
+
+        if (key.kind != zelt::SettingKind::Switch) continue;
+        std::string capitals = value;
+        for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        input.file = SettingsLayer{"app.ini", withLine(name + "=" + capitals + "\r\n")};
+        const auto findings = checkSettings(input);
+        EXPECT_EQ(findings.size(), key.word.anyCase ? 0u : 1u) << describe(findings);
     }
 }
 
