@@ -4,6 +4,7 @@
 #include <set>
 
 #include "config/builtin_settings.h"
+#include "config/settings_layers.h"
 #include "config/settings_schema.h"
 #include "config/source_flags.h"
 #include "base/text.h"
@@ -85,8 +86,9 @@ void checkWords(std::wstring_view value) {
         fuzz::check(sources == RuntimeSourceFlags{false, false, false}, "an unknown source searches nothing");
     }
     if (jvmTypeFromSetting(value) != JvmType::Default) fuzz::check(value == L"server" || value == L"favor_server", "types");
-    fuzz::check(layerValues(std::wstring(value), {}, {}) == value, "a built-in value alone stays");
-    fuzz::check(layerValues(L"built-in", value, L"plus") == (value.empty() ? L"built-in plus" : std::wstring(value)),
+    fuzz::check(layeredValue({std::wstring(value), {}, {}}).value == value, "a built-in value alone stays");
+    fuzz::check(layeredValue({L"built-in", std::wstring(value), L"plus"}).value ==
+                    (value.empty() ? L"built-in plus" : std::wstring(value)),
                 "a file value wins, else the + value extends");
 }
 

@@ -13,6 +13,7 @@
 #include "config/java_version.h"
 #include "config/main_module.h"
 #include "config/profile_text.h"
+#include "config/settings_layers.h"
 #include "config/settings_schema.h"
 #include "host_files.h"
 #include "jar_settings.h"
@@ -127,8 +128,7 @@ private:
     // The file that a finding about the settings as a whole names: the one
     // a developer edits, beside the exe when there is one.
     const std::string& mainFileName() const { return layers_.back().fileName; }
-    Located effective(const SettingKey& key) const;
-    std::wstring layered(const SettingKey& key) const;
+    Located layered(const SettingKey& key) const;
     bool jarIsRun() const;
 
     void checkNames(const Layer& layer);
@@ -171,36 +171,35 @@ Checker::Checker(const SettingsCheckInput& input) : input_(input), jarBytes_(inp
     }
 }
 
-Located Checker::effective(const SettingKey& setting) const {
-    const std::wstring_view section = setting.section;
-    const std::wstring_view key = setting.key;
-    Located found{{}, mainFileName(), 0};
-    // A non-empty value in the file beside the exe wins over the built-in one.
-    for (const Layer& layer : layers_) {
-        const std::optional<std::wstring> value = layer.text.findString(section, key);
-        if (!value) continue;
-        if (value->empty() && !found.value.empty()) continue;
-        found = Located{*value, layer.fileName, layer.text.lineOf(section, key)};
+// A value as the launcher reads it, and where it stands: through the
+// layered view, or from the file alone for a key that the launcher reads so.
+Located Checker::layered(const SettingKey& key) const {
+    const bool throughLayers = key.place == SettingPlace::Layered;
+    const Layer* builtIn = !input_.builtIn.fileName.empty() && throughLayers ? &layers_.front() : nullptr;
+    const Layer* file = input_.file.fileName.empty() ? nullptr : &layers_.back();
+    const std::wstring plus = plusTwin(key.section);
+    LayerValues values;
+    if (builtIn != nullptr) values.builtIn = builtIn->text.findString(key.section, key.key);
+    if (file != nullptr) values.file = file->text.findString(key.section, key.key);
+    if (file != nullptr && throughLayers) values.plusTwin = file->text.findString(plus, key.key);
+    const LayeredValue found = layeredValue(std::move(values));
+    const auto at = [&](const Layer& layer, std::wstring_view section) {
+        return Located{found.value, layer.fileName, layer.text.lineOf(section, key.key)};
+    };
+    switch (found.from) {
+    case ValueLayer::BuiltIn: return at(*builtIn, key.section);
+    case ValueLayer::File: return at(*file, key.section);
+    case ValueLayer::PlusTwin: return at(*file, plus);
+    case ValueLayer::None: break;
     }
-    return found;
-}
-
-// A value as the launcher's layered view reads it: the file's non-empty
-// value, or the built-in one extended by the file's "+" section.
-std::wstring Checker::layered(const SettingKey& setting) const {
-    const std::wstring_view section = setting.section;
-    const std::wstring_view key = setting.key;
-    std::wstring builtIn = input_.builtIn.fileName.empty() ? std::wstring() : layers_.front().text.getString(section, key);
-    if (input_.file.fileName.empty()) return builtIn;
-    const ProfileText& file = layers_.back().text;
-    return layerValues(std::move(builtIn), file.getString(section, key), file.getString(plusTwin(section), key));
+    return {found.value, mainFileName(), 0};
 }
 
 // Whether the launcher puts the exe, and so its jar, on the class path:
 // packing turns "Embedded Jar" on for a jar unless the built-in settings name
 // it, and a non-empty value in the file beside the exe wins over both.
 bool Checker::jarIsRun() const {
-    const std::wstring value = effective(embeddedJarSwitch).value;
+    const std::wstring value = layered(embeddedJarSwitch).value;
     if (value.empty()) return !input_.jar.empty() && !namesEmbeddedJar(input_.builtIn.bytes);
     return isSwitchOn(embeddedJarSwitch, value);
 }
@@ -247,8 +246,8 @@ void Checker::checkVersionTexts(const Layer& layer) {
 }
 
 void Checker::checkVersionRange() {
-    const Located minimumText = effective(minimumVersionKey);
-    const Located maximumText = effective(maximumVersionKey);
+    const Located minimumText = layered(minimumVersionKey);
+    const Located maximumText = layered(maximumVersionKey);
     if (maximumText.value.empty()) {
         add(maximumText,
             "\"Maximum Version\" is missing or empty: it admits no installed runtime: write \"Maximum Version=any\" or a "
@@ -267,7 +266,7 @@ void Checker::checkVersionRange() {
 // The dialog of a launcher that finds no runtime links to a page where the
 // user gets one: a page that offers only Java 8 cannot serve a newer minimum.
 void Checker::checkDownloadPage() {
-    const Located minimumText = effective(minimumVersionKey);
+    const Located minimumText = layered(minimumVersionKey);
     const int minimum = featureRelease(minimumFromSetting(minimumText.value));
     const std::string url = input_.downloadUrl.empty() ? std::string(launcherDownloadUrl()) : input_.downloadUrl;
     if (minimum < 9 || !offersJava8Alone(url)) return;
@@ -279,7 +278,7 @@ void Checker::checkDownloadPage() {
 }
 
 void Checker::checkMainClass() {
-    if (!effective(mainClassKey).value.empty() || !effective(mainJarKey).value.empty()) {
+    if (!layered(mainClassKey).value.empty() || !layered(mainJarKey).value.empty()) {
         return;
     }
     if (jarIsRun() && archive_) {
@@ -302,7 +301,7 @@ void Checker::checkJar() {
         places_.push_back(input_.jarName);
         mainFound_ = !mainEntry_.empty() && archive_->find(mainEntry_) != nullptr;
     } else {
-        const Located embedded = effective(embeddedJarSwitch);
+        const Located embedded = layered(embeddedJarSwitch);
         add(embedded, input_.jarName + " is appended to the exe but " + quoted(embeddedJarSwitch.key, embedded.value) +
                           " turns it off: the launcher never uses it");
     }
@@ -315,8 +314,8 @@ void Checker::checkJar() {
 // here, so a reference stays as written: its entry names nothing that
 // exists, and is left out as every entry that does not exist yet is.
 void Checker::checkClassPath() {
-    const std::wstring mainJar = layered(mainJarKey);
-    const std::wstring classPath = layered(classPathKey);
+    const std::wstring mainJar = layered(mainJarKey).value;
+    const std::wstring classPath = layered(classPathKey).value;
     if (mainJar.empty() && classPath.empty()) return;
     if (input_.folder.empty()) {
         placesKnown_ = false;
@@ -353,7 +352,7 @@ void Checker::checkClassPath() {
 // there will be is known.
 void Checker::checkMainClassFound() {
     if (mainEntry_.empty() || mainFound_ || !placesKnown_ || places_.empty()) return;
-    const Located mainClass = effective(mainClassKey);
+    const Located mainClass = layered(mainClassKey);
     const std::string entry = "\"" + mainEntry_ + "\"";
     if (places_.size() == 1 && places_.front() == input_.jarName && jarIsRun()) {
         add(mainClass, quoted(mainClassKey.key, mainClass.value) + " is not in " + input_.jarName + " (no entry " + entry + ")");
@@ -382,7 +381,7 @@ void Checker::checkClassVersions(const ZipArchive& archive, const std::string& j
         }
     }
     if (newest == 0) return;
-    const Located minimumText = effective(minimumVersionKey);
+    const Located minimumText = layered(minimumVersionKey);
     const int needed = javaReleaseOfClassFile(newest);
     const int admitted = featureRelease(minimumFromSetting(minimumText.value));
     if (needed <= admitted) return;
@@ -416,7 +415,7 @@ std::vector<SettingsFinding> Checker::run() {
     checkVersionRange();
     checkDownloadPage();
     checkMainClass();
-    mainEntry_ = classEntryName(effective(mainClassKey).value);
+    mainEntry_ = classEntryName(layered(mainClassKey).value);
     checkJar();
     checkClassPath();
     checkMainClassFound();

@@ -116,6 +116,14 @@ std::vector<Trap> traps() {
          "\"Single Instance=Yes\" never turns it on: only \"yes\", in lower case, does"},
         {"Failure Check=true", sound + "[Application]\r\nFailure Check=true\r\n", "", 6,
          "\"Failure Check=true\" never turns it on: only \"yes\" in any case does"},
+        // The + twins count as the launcher's layered view counts them.
+        {"a + twin names the main class",
+         "[Java Runtime Environment]\r\nMaximum Version=any\r\n[Java Runtime Environment+]\r\nMain Class=a.B\r\n", "",
+         0, ""},
+        {"a + twin's minimum above the maximum",
+         "[Java Runtime Environment]\r\nMain Class=a.B\r\nMaximum Version=1.8\r\n[Java Runtime Environment+]\r\n"
+         "Minimum Version=11\r\n",
+         "", 5, "\"Minimum Version=11\" is above \"Maximum Version=1.8\": no runtime is in that range"},
         {"a switch left off on purpose", sound + "[Application]\r\nSingle Instance=no\r\nFailure Check=YES\r\n", "", 0, ""},
         {"blank lines and LF ends count", "\n\n[Java Runtime Environment]\nMain Class=a.B\n\r\nMaximum Version=any\nOops=1\n",
          "", 7, "unknown key \"Oops\" in \"[Java Runtime Environment]\": the launcher never reads it (a typo?)"},
