@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "config/layered_settings.h"
 #include "config/main_module.h"
-#include "config/per_user_settings_path.h"
+#include "config/per_user_folders.h"
 #include "config/settings_schema.h"
 #include "win/directory_search.h"
 #include "win/environment.h"
@@ -19,20 +19,20 @@ std::wstring besideExecutable(const std::wstring& path, const std::wstring& exec
     return cutAtLastBackslash(executable) + L"\\" + path;
 }
 
-// The per-user file is the user's to write: an elevated start never reads
-// it, and a service has no user of its own. Read once, for both its keys.
+// Read once, for both its keys.
 void readPerUserSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
                          LauncherSettings& settings) {
     std::optional<std::wstring> jrePath;
-    const std::wstring perUser =
-        settings.isService || elevatedStart ? std::wstring() : ownPerUserSettingsPath(settings, executable, false);
-    if (!perUser.empty() && entryExists(perUser)) {
+    settings.perUser.used = !settings.isService && !elevatedStart;
+    settings.perUser.own = perUserSettingsPath(settings.productName, settings.productCode, executable);
+    const std::wstring& perUser = settings.perUser.own.file;
+    if (settings.perUser.used && !perUser.empty() && entryExists(perUser)) {
         const SettingsFile file(perUser);
         // Only a file that holds the key decides, so that one that holds
         // only VM parameters leaves the settings file's "JRE Path" in force.
         // The runtime-not-found dialog always writes the key.
         jrePath = file.findString(jrePathKey.section, jrePathKey.key);
-        settings.perUserJrePath = jrePath.has_value();
+        settings.perUser.holdsJrePath = jrePath.has_value();
         settings.userVmParameters = {perUser, file.getString(plusTwin(vmParametersKey.section), vmParametersKey.key)};
     }
     if (!jrePath) jrePath = store.read(jrePathKey);
@@ -76,6 +76,7 @@ bool readLauncherSettings(const LayeredSettings& store, const std::wstring& exec
     settings.systemPath = store.read(systemPathKey);
     settings.libraryPath = store.read(libraryPathKey);
     settings.pairProduct = besideExecutable(store.read(pairProductKey), executable);
+    if (!settings.pairProduct.empty()) settings.perUser.pair = perUserFileBeside(settings.perUser.own, settings.pairProduct);
     settings.waitForPair = store.readSwitch(pairReturnCodeSwitch);
     settings.restartExitCode = parseInt32(store.read(restartExitCodeKey));
     return true;

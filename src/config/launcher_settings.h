@@ -6,6 +6,7 @@
 
 #include "config/java_version.h"
 #include "config/jvm_type.h"
+#include "config/per_user_path.h"
 #include "config/source_flags.h"
 
 namespace zelt {
@@ -17,6 +18,21 @@ class LayeredSettings;
 struct UserVmParameters {
     std::wstring file;
     std::wstring parameters;  // as written; split and expanded as the settings file's
+};
+
+// The per-user settings files of a launch, decided once.
+struct PerUserFiles {
+    // Whether this start reads and writes them: a service has no user of its
+    // own, and an elevated start trusts nothing that the user can write.
+    bool used = false;
+    // This executable's, and the folders a write makes first; the file is
+    // empty without a roaming application-data folder.
+    PerUserSettingsPath own;
+    // The paired launcher's, in the same folders; empty without a "Pair
+    // Product".
+    std::wstring pair;
+    // The own file held "JRE Path": its pick decides.
+    bool holdsJrePath = false;
 };
 
 struct LauncherSettings {
@@ -47,8 +63,7 @@ struct LauncherSettings {
     bool waitForPair = false;
     bool failureCheck = false;
     bool overrideWorkingDir = false;
-    // The per-user settings file held "JRE Path": its pick decides.
-    bool perUserJrePath = false;
+    PerUserFiles perUser;
     UserVmParameters userVmParameters;
     // "Restart Exit Code": System.exit with it starts the launch again.
     std::optional<std::int32_t> restartExitCode;

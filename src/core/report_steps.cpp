@@ -1,7 +1,6 @@
 // The start-up report's own steps: its heading, and writing it, also on
 // demand from the runtime-not-found dialog.
 #include "base/console_text.h"
-#include "config/per_user_settings_path.h"
 #include "core/launcher_app.h"
 #include "report/report_heading.h"
 #include "win/console.h"
@@ -11,14 +10,12 @@
 namespace zelt {
 
 TextList LauncherApp::reportHeading() {
-    // A service and an elevated start read no per-user file.
-    const bool readsPerUserFile = !settings_.isService && !elevatedStart_;
-    const std::wstring perUser = readsPerUserFile ? ownPerUserSettingsPath(settings_, executable_, false) : L"";
+    const PerUserFiles& perUser = settings_.perUser;
     const HeadingFacts facts{.executable = executable_,
                              .settingsFile = settingsStore_->file().path(),
-                             .perUserSettingsFile = perUser,
-                             .noRoamingFolder = readsPerUserFile && perUser.empty(),
-                             .perUserJrePath = settings_.perUserJrePath,
+                             .perUserSettingsFile = perUser.used ? perUser.own.file : L"",
+                             .noRoamingFolder = perUser.used && perUser.own.file.empty(),
+                             .perUserJrePath = perUser.holdsJrePath,
                              .elevatedStart = elevatedStart_,
                              .removedVariables = removedVariables_,
                              .recentRestarts = restart_.recentRestarts()};
@@ -41,7 +38,7 @@ void LauncherApp::writeWaitingReport() {
 }
 
 void LauncherApp::saveReport(const StartupReport& report) {
-    const std::wstring path = report.reportPath(ownPerUserSettingsPath(settings_, executable_, false));
+    const std::wstring path = report.reportPath(settings_.perUser.own.file);
     if (!report.write(path) || !console_ || reportPathTold_) return;
     // "1" puts it in the per-user folder, which nothing else shows: the
     // console says where, once, as the first write lands.
@@ -54,7 +51,7 @@ bool LauncherApp::showReportOnDemand(HWND owner) {
     // report, which now lists all it sees.
     report_.restart();
     searchRuntime();
-    const std::wstring perUser = ownPerUserSettingsPath(settings_, executable_, false);
+    const std::wstring& perUser = settings_.perUser.own.file;
     // The per-user folder is the user's to fill: an elevated start writes
     // only a file of its own there, and shows it without a file association,
     // which is the user's to change and must not decide what runs with the

@@ -1,7 +1,7 @@
 // The launch's runtime steps: the search, and the user's pick when it finds
 // nothing.
-#include "config/per_user_settings.h"
-#include "config/per_user_settings_path.h"
+#include "config/per_user_folders.h"
+#include "config/settings_path.h"
 #include "core/launcher_app.h"
 #include "jre/ask_for_runtime.h"
 #include "resource_ids.h"
@@ -51,16 +51,16 @@ std::optional<RuntimeChoice> LauncherApp::askForRuntime() {
         zelt::askForRuntime(settings_, [this](HWND owner) { return showReportOnDemand(owner); });
     if (!pick) return std::nullopt;
     RuntimeChoice choice = RuntimeLocator(settings_, executable_, report_, searchRules()).choose(pick->jvmLibraryPath);
-    // A service has no user of its own to remember the folder for, and an
-    // elevated start reads no per-user file, so for both it goes into the
-    // settings files; anyone else keeps it in the per-user files.
-    if (settings_.isService || elevatedStart_) {
+    // Without per-user files it goes into the settings files.
+    const PerUserFiles& perUser = settings_.perUser;
+    if (!perUser.used) {
         rememberRuntimeFolder(settingsStore_->file().path(), pick->folder);
         std::wstring pairFile;
         if (pairSettingsFilePath(settings_.pairProduct, pairFile)) rememberRuntimeFolder(pairFile, pick->folder);
     } else {
-        rememberRuntimeFolder(ownPerUserSettingsPath(settings_, executable_, true), pick->folder);
-        rememberRuntimeFolder(pairPerUserSettingsPath(settings_), pick->folder);
+        createPerUserFolders(perUser.own);
+        rememberRuntimeFolder(perUser.own.file, pick->folder);
+        rememberRuntimeFolder(perUser.pair, pick->folder);
     }
     return choice;
 }
