@@ -1,4 +1,4 @@
-#include "config/launcher_settings.h"
+#include "config/launch_plan.h"
 
 #include "base/path.h"
 #include "base/text.h"
@@ -19,67 +19,107 @@ std::wstring besideExecutable(const std::wstring& path, const std::wstring& exec
     return cutAtLastBackslash(executable) + L"\\" + path;
 }
 
-// Read once, for both its keys.
-void readPerUserSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
-                         LauncherSettings& settings) {
+// What the per-user settings file gives; read once, for both its keys.
+struct PerUserSettings {
     std::optional<std::wstring> jrePath;
-    settings.perUser.used = !settings.isService && !elevatedStart;
-    settings.perUser.own = perUserSettingsPath(settings.productName, settings.productCode, executable);
-    const std::wstring& perUser = settings.perUser.own.file;
-    if (settings.perUser.used && !perUser.empty() && entryExists(perUser)) {
-        const SettingsFile file(perUser);
-        // Only a file that holds the key decides, so that one that holds
-        // only VM parameters leaves the settings file's "JRE Path" in force.
-        // The runtime-not-found dialog always writes the key.
-        jrePath = file.findString(jrePathKey.section, jrePathKey.key);
-        settings.perUser.holdsJrePath = jrePath.has_value();
-        settings.userVmParameters = {perUser, file.getString(plusTwin(vmParametersKey.section), vmParametersKey.key)};
+    UserVmParameters vmParameters;
+};
+
+PerUserSettings readPerUserFile(PerUserFiles& files) {
+    PerUserSettings read;
+    const std::wstring& path = files.own.file;
+    if (!files.used || path.empty() || !entryExists(path)) return read;
+    const SettingsFile file(path);
+    // Only a file that holds the key decides, so that one that holds only VM
+    // parameters leaves the settings file's "JRE Path" in force. The
+    // runtime-not-found dialog always writes the key.
+    read.jrePath = file.findString(jrePathKey.section, jrePathKey.key);
+    files.holdsJrePath = read.jrePath.has_value();
+    read.vmParameters = {path, file.getString(plusTwin(vmParametersKey.section), vmParametersKey.key)};
+    return read;
+}
+
+PerUserFiles perUserFiles(const LayeredSettings& store, const std::wstring& executable, bool used) {
+    PerUserFiles files;
+    files.used = used;
+    files.own = perUserSettingsPath(store.read(productNameKey), store.read(productCodeKey), executable);
+    return files;
+}
+
+RuntimeSettings readRuntimeSettings(const LayeredSettings& store, const std::optional<std::wstring>& perUserJrePath,
+                                    const std::wstring& executable) {
+    RuntimeSettings runtime;
+    runtime.versionRange.minimum = minimumFromSetting(store.read(minimumVersionKey));
+    runtime.versionRange.maximum = maximumFromSetting(store.read(maximumVersionKey));
+    runtime.versionRange.preferred = splitPreferredVersions(store.read(preferredVersionsKey));
+    runtime.jrePath = besideExecutable(perUserJrePath ? *perUserJrePath : store.read(jrePathKey), executable);
+    runtime.jvmType = jvmTypeFromSetting(store.read(jvmTypeKey));
+    applyJvmSource(store.read(jvmSourceKey), runtime.sources);
+    applyVmProvider(store.read(vmProviderKey), runtime.vendors);
+    runtime.classicRegistrySearch = store.readSwitch(registrySearchSwitch);
+    return runtime;
+}
+
+MainClass readMainClass(const LayeredSettings& store) {
+    const std::wstring text = store.read(mainClassKey);
+    if (const std::optional<MainModule> module = mainModuleOf(text)) {
+        return {programClassName(module->mainClass), module->module, {}};
     }
-    if (!jrePath) jrePath = store.read(jrePathKey);
-    settings.jrePath = besideExecutable(*jrePath, executable);
+    return {programClassName(text), {}, {}};
+}
+
+VmSettings readVmSettings(const LayeredSettings& store, UserVmParameters userParameters) {
+    VmSettings vm;
+    vm.classPath = store.read(classPathKey);
+    vm.embeddedJar = store.readSwitch(embeddedJarSwitch);
+    vm.parameters = store.read(vmParametersKey);
+    vm.userParameters = std::move(userParameters);
+    vm.libraryPath = store.read(libraryPathKey);
+    vm.systemPath = store.read(systemPathKey);
+    vm.outputFiles = {store.read(outputFileKey), store.readSwitch(outputAppendSwitch), store.read(errorFileKey),
+                      store.readSwitch(errorAppendSwitch)};
+    vm.extraArguments = store.read(cmdKey);
+    return vm;
+}
+
+SplashSettings readSplashSettings(const LayeredSettings& store) {
+    SplashSettings splash;
+    splash.image = store.read(splashScreenKey);
+    splash.shadowText = store.read(splashShadowSwitch);
+    splash.prefersNativeText = store.read(nativeSplashSwitch);
+    splash.shadow = isSwitchOn(splashShadowSwitch, splash.shadowText);
+    splash.prefersNative = isSwitchOn(nativeSplashSwitch, splash.prefersNativeText);
+    return splash;
 }
 
 }  // namespace
 
-bool readLauncherSettings(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart,
-                          LauncherSettings& settings) {
-    // The product's identity never comes from the built-in layer.
-    settings.productCode = store.read(productCodeKey);
-    settings.productName = store.read(productNameKey);
-    settings.versionRange.minimum = minimumFromSetting(store.read(minimumVersionKey));
-    settings.versionRange.maximum = maximumFromSetting(store.read(maximumVersionKey));
-    settings.isService = store.readSwitch(applicationTypeSwitch);
-    settings.versionRange.preferred = splitPreferredVersions(store.read(preferredVersionsKey));
-    readPerUserSettings(store, executable, elevatedStart, settings);
-    settings.jvmType = jvmTypeFromSetting(store.read(jvmTypeKey));
-    applyJvmSource(store.read(jvmSourceKey), settings.sources);
-    applyVmProvider(store.read(vmProviderKey), settings.vendors);
-    settings.classicRegistrySearch = store.readSwitch(registrySearchSwitch);
+LaunchPlan readLaunchPlan(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart) {
+    LaunchPlan plan;
+    plan.executable = executable;
+    plan.settingsFile = store.file().path();
+    plan.isService = store.readSwitch(applicationTypeSwitch);
+    plan.perUser = perUserFiles(store, executable, !plan.isService && !elevatedStart);
+    PerUserSettings perUser = readPerUserFile(plan.perUser);
+    plan.runtime = readRuntimeSettings(store, perUser.jrePath, executable);
+    plan.mainJar = besideExecutable(expandedEnvironment(store.read(mainJarKey)), executable);
+    if (plan.mainJar.empty() && store.readSwitch(embeddedJarSwitch)) plan.mainJar = executable;
+    plan.mainClass = readMainClass(store);
+    plan.vm = readVmSettings(store, std::move(perUser.vmParameters));
+    plan.splash = readSplashSettings(store);
+    plan.singleInstance = !plan.isService && store.readSwitch(singleInstanceSwitch);
+    plan.failureCheck = store.readSwitch(failureCheckSwitch);
+    plan.overrideWorkingDir = store.readSwitch(overrideWorkingDirSwitch);
+    plan.pairProduct = besideExecutable(store.read(pairProductKey), executable);
+    if (!plan.pairProduct.empty()) plan.perUser.pair = perUserFileBeside(plan.perUser.own, plan.pairProduct);
+    plan.waitForPair = store.readSwitch(pairReturnCodeSwitch);
+    if (!plan.isService) plan.restartExitCode = parseInt32(store.read(restartExitCodeKey));
+    plan.applicationId = store.read(applicationIdKey);
+    return plan;
+}
 
-    settings.mainJar = besideExecutable(expandedEnvironment(store.read(mainJarKey)), executable);
-    if (settings.mainJar.empty() && store.readSwitch(embeddedJarSwitch)) settings.mainJar = executable;
-    // Before anything can show a window, a message for a missing main class
-    // included.
-    settings.applicationId = store.read(applicationIdKey);
-
-    const std::wstring mainClass = store.read(mainClassKey);
-    if (mainClass.empty() && settings.mainJar.empty()) return false;
-    if (const std::optional<MainModule> module = mainModuleOf(mainClass)) {
-        settings.mainModule = module->module;
-        settings.mainClass = replacedAll(module->mainClass, L'.', L'/');
-    } else {
-        settings.mainClass = replacedAll(mainClass, L'.', L'/');
-    }
-
-    settings.failureCheck = store.readSwitch(failureCheckSwitch);
-    settings.overrideWorkingDir = store.readSwitch(overrideWorkingDirSwitch);
-    settings.systemPath = store.read(systemPathKey);
-    settings.libraryPath = store.read(libraryPathKey);
-    settings.pairProduct = besideExecutable(store.read(pairProductKey), executable);
-    if (!settings.pairProduct.empty()) settings.perUser.pair = perUserFileBeside(settings.perUser.own, settings.pairProduct);
-    settings.waitForPair = store.readSwitch(pairReturnCodeSwitch);
-    settings.restartExitCode = parseInt32(store.read(restartExitCodeKey));
-    return true;
+bool namesMainClass(const LaunchPlan& plan) {
+    return !plan.mainClass.name.empty() || !plan.mainClass.module.empty() || !plan.mainJar.empty();
 }
 
 }  // namespace zelt

@@ -14,20 +14,20 @@ namespace zelt {
 namespace {
 
 // The dialog's text: the runtime that the settings ask for.
-std::wstring requiredRuntimeText(const LauncherSettings& settings) {
+std::wstring requiredRuntimeText(const RuntimeSettings& settings) {
     const unsigned format = settings.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
     return formatMessage(loadStringTableText(format), {settings.versionRange.describe(loadStringTableText)});
 }
 
 }  // namespace
 
-std::optional<RuntimePick> askForRuntime(const LauncherSettings& settings, LinkAction showReport) {
+std::optional<RuntimePick> askForRuntime(const RuntimeSettings& settings, LinkAction showReport) {
     RuntimeNotFoundDialog dialog(requiredRuntimeText(settings), settings.jvmType, std::move(showReport));
     if (dialog.show(GetActiveWindow()) != IDOK) return std::nullopt;
     return RuntimePick{dialog.chosenLibrary(), dialog.chosenFolder()};
 }
 
-void tellRuntimeNotFound(const LauncherSettings& settings, const std::wstring& settingsFile) {
+void tellRuntimeNotFound(const RuntimeSettings& settings, const std::wstring& settingsFile) {
     const std::wstring name = executableFileName();
     const std::wstring required = requiredRuntimeText(settings);
     const std::wstring url = loadStringTableText(IDS_DOWNLOAD_URL);

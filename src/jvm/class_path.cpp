@@ -7,11 +7,11 @@
 
 namespace zelt {
 
-std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstring& executable,
+std::wstring assembleClassPath(const VmSettings& settings, const std::wstring& executable,
                                const std::wstring& mainJar) {
     std::wstring classPath;
-    const std::wstring value = settings.read(classPathKey);
-    for (const ClassPathEntry& entry : classPathEntries(value, expandEnvironment, cutAtLastBackslash(executable))) {
+    const std::wstring launcherFolder = cutAtLastBackslash(executable);
+    for (const ClassPathEntry& entry : classPathEntries(settings.classPath, expandEnvironment, launcherFolder)) {
         if (!entry.searched) {
             classPath += entry.path + L";";
             continue;
@@ -19,7 +19,7 @@ std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstri
         const std::wstring folder = cutAtLastBackslash(entry.path);
         for (const std::wstring& name : matchingNames(entry.path)) classPath += folder + L"\\" + name + L";";
     }
-    if (settings.readSwitch(embeddedJarSwitch) && mainJar != executable) classPath.insert(0, executable + L";");
+    if (settings.embeddedJar && mainJar != executable) classPath.insert(0, executable + L";");
     // As java -jar puts its jar first.
     if (!mainJar.empty()) classPath.insert(0, mainJar + L";");
     return classPath;

@@ -4,12 +4,10 @@
 
 namespace zelt {
 
-OutputFiles readOutputFiles(const LayeredSettings& settings) {
-    OutputFiles files;
-    files.outputFile = expandedEnvironment(settings.read(outputFileKey));
-    files.appendOutput = settings.readSwitch(outputAppendSwitch);
-    files.errorFile = expandedEnvironment(settings.read(errorFileKey));
-    files.appendError = settings.readSwitch(errorAppendSwitch);
+OutputFiles expandedOutputFiles(const OutputFiles& written) {
+    OutputFiles files = written;
+    files.outputFile = expandedEnvironment(written.outputFile);
+    files.errorFile = expandedEnvironment(written.errorFile);
     return files;
 }
 

@@ -5,9 +5,9 @@
 
 namespace zelt {
 
-TextList extraProgramArguments(const LayeredSettings& settings) {
+TextList extraProgramArguments(const std::wstring& cmd) {
     TextList split;
-    splitArguments(expandedEnvironment(settings.read(cmdKey)), split);
+    splitArguments(expandedEnvironment(cmd), split);
     TextList arguments;
     for (std::wstring& argument : split) {
         if (!argument.empty()) arguments.push_back(std::move(argument));
