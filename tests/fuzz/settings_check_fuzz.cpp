@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "fuzz_support.h"
-#include "settings_check.h"
+#include "pack/settings_check.h"
 
 using namespace zelt;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "executable_jar.h"
-#include "zip_layout.h"
+#include "exejar/executable_jar.h"
+#include "exejar/zip_layout.h"
 
 namespace {
 

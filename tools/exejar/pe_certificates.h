@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "outcome.h"
+#include "exejar/outcome.h"
 
 namespace zelt::exejar {
 

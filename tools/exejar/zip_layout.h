@@ -11,7 +11,7 @@
 
 #include "base/zip_end_record.h"
 #include "base/zip_format.h"
-#include "outcome.h"
+#include "exejar/outcome.h"
 
 namespace zelt::exejar {
 

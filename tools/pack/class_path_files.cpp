@@ -1,4 +1,4 @@
-#include "class_path_files.h"
+#include "pack/class_path_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "base/unicode.h"
-#include "host_path.h"
+#include "pack/host_path.h"
 
 namespace zelt::pack {
 namespace {

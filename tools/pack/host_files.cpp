@@ -1,10 +1,10 @@
-#include "host_files.h"
+#include "pack/host_files.h"
 
 #include <fstream>
 #include <iterator>
 
 #include "base/unicode.h"
-#include "host_path.h"
+#include "pack/host_path.h"
 
 namespace zelt::pack {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "base/unicode.h"
-#include "host_files.h"
-#include "host_path.h"
-#include "jar_settings.h"
-#include "pack.h"
-#include "resource_listing.h"
-#include "settings_check.h"
-#include "version_record.h"
+#include "pack/host_files.h"
+#include "pack/host_path.h"
+#include "pack/jar_settings.h"
+#include "pack/pack.h"
+#include "pack/resource_listing.h"
+#include "pack/settings_check.h"
+#include "pack/version_record.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "outcome.h"
+#include "exejar/outcome.h"
 #include "resource_ids.h"
 
 namespace zelt::pack {

@@ -1,9 +1,9 @@
-#include "pe_image.h"
+#include "pack/pe_image.h"
 
 #include <algorithm>
 
-#include "alignment.h"
 #include "base/little_endian.h"
+#include "pack/alignment.h"
 
 namespace zelt::pack {
 

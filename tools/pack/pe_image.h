@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
+#include "exejar/outcome.h"
 
 namespace zelt::pack {
 

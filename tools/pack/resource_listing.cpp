@@ -1,16 +1,16 @@
-#include "resource_listing.h"
+#include "pack/resource_listing.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/little_endian.h"
 #include "base/unicode.h"
-#include "dialog_template.h"
-#include "pack.h"
-#include "pe_image.h"
-#include "resource_tree.h"
-#include "string_table.h"
-#include "version_record.h"
+#include "pack/dialog_template.h"
+#include "pack/pack.h"
+#include "pack/pe_image.h"
+#include "pack/resource_tree.h"
+#include "pack/string_table.h"
+#include "pack/version_record.h"
 
 namespace zelt::pack {
 

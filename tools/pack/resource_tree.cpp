@@ -1,10 +1,10 @@
-#include "resource_tree.h"
+#include "pack/resource_tree.h"
 
 #include <algorithm>
 #include <map>
 
-#include "alignment.h"
 #include "base/little_endian.h"
+#include "pack/alignment.h"
 
 namespace zelt::pack {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "outcome.h"
+#include "exejar/outcome.h"
 
 namespace zelt::pack {
 
