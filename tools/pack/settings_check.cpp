@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "base/class_file.h"
 #include "base/jar_manifest.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -15,6 +14,7 @@
 #include "config/setting_keys.h"
 #include "config/setting_sections.h"
 #include "jvm/class_path_entries.h"
+#include "pack/class_file.h"
 #include "pack/class_path_files.h"
 #include "pack/host_files.h"
 #include "pack/jar_settings.h"
