@@ -5,7 +5,7 @@
 #include "pack/pack.h"
 #include "pack/pe_image.h"
 #include "pack/resource_tree.h"
-#include "pack/string_table.h"
+#include "pack/string_block.h"
 #include "pack/version_record.h"
 #include "pack_test_support.h"
 
