@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/unicode.h"
+#include "common/arguments.h"
+#include "common/tool.h"
 #include "pack/host_files.h"
 #include "pack/host_path.h"
 #include "pack/jar_settings.h"
@@ -22,10 +22,8 @@
 namespace {
 
 using namespace zelt::pack;
-
-constexpr int succeeded = 0;
-constexpr int failed = 1;
-constexpr int misused = 2;
+using zelt::tools::failed;
+using zelt::tools::succeeded;
 
 constexpr const char* usage =
     "usage:\n"
@@ -60,26 +58,9 @@ constexpr const char* usage =
     "  zelt-pack --list EXE\n"
     "      prints the resources that packing sets, one a line, for comparing two executables\n";
 
-// Written beside its place first, so that a failure leaves no half file.
-bool writeFile(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target = pathOf(path);
-    std::filesystem::path partial = target;
-    partial += ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (error) std::filesystem::remove(partial, error);
-    return !error;
-}
+constexpr zelt::tools::Tool zeltPack{"zelt-pack", usage};
 
-int fail(const std::string& problem) {
-    std::fprintf(stderr, "zelt-pack: %s\n", problem.c_str());
-    return failed;
-}
+int fail(const std::string& problem) { return zeltPack.fail(problem); }
 
 std::u16string utf16(const std::string& utf8) {
     const std::wstring wide = zelt::fromUtf8(utf8);
@@ -241,29 +222,24 @@ int jarSettings(const std::vector<std::string>& arguments) {
     return succeeded;
 }
 
+constexpr zelt::tools::OptionRule checkOptions[] = {
+    {"--strict"}, {"--builtin-settings", true}, {"--jar", true}, {"--download-url", true}, {"--app-folder", true},
+};
+
 // `zelt-pack --check`: its options, then the files beside the exe.
 int check(const std::vector<std::string>& arguments) {
     PackInputs inputs;
-    std::size_t at = 0;
-    for (; at < arguments.size() && arguments[at].rfind("--", 0) == 0; ++at) {
-        const std::string& option = arguments[at];
-        if (option == "--strict") {
+    const zelt::tools::LeadingOptions given = zelt::tools::leadingOptions(arguments, checkOptions);
+    for (const zelt::tools::Option& option : given.options) {
+        if (option.name == "--strict") {
             inputs.strict = true;
-            continue;
+        } else if (const std::string problem = takeOption(option.name, option.value, inputs); !problem.empty()) {
+            return fail(problem);
         }
-        const bool known = option == "--builtin-settings" || option == "--jar" || option == "--download-url" ||
-                           option == "--app-folder";
-        if (!known || at + 1 == arguments.size()) {
-            std::fputs(usage, stderr);
-            return misused;
-        }
-        if (const std::string problem = takeOption(option, arguments[++at], inputs); !problem.empty()) return fail(problem);
     }
-    const std::vector<std::string> files(arguments.begin() + static_cast<std::ptrdiff_t>(at), arguments.end());
-    if (files.empty() && !inputs.request.builtInSettings) {
-        std::fputs(usage, stderr);
-        return misused;
-    }
+    if (given.misused) return zeltPack.misuse();
+    const std::vector<std::string> files(arguments.begin() + static_cast<std::ptrdiff_t>(given.end), arguments.end());
+    if (files.empty() && !inputs.request.builtInSettings) return zeltPack.misuse();
     if (files.empty()) return settingsPass(inputs, inputs.appFolder) ? succeeded : failed;
     bool passed = true;
     for (const std::string& path : files) {
@@ -275,30 +251,24 @@ int check(const std::vector<std::string>& arguments) {
 }
 
 int run(std::vector<std::string> arguments) {
-    if (arguments.size() == 2 && arguments[0] == "--list") return list(arguments[1]);
+    using zelt::tools::isCommand;
+    if (isCommand(arguments, "--list", 1)) return list(arguments[1]);
     if (!arguments.empty() && arguments[0] == "--check") return check({arguments.begin() + 1, arguments.end()});
-    if ((arguments.size() == 2 || arguments.size() == 3) && arguments[0] == "--jar-settings") {
+    if (isCommand(arguments, "--jar-settings", 1) || isCommand(arguments, "--jar-settings", 2)) {
         return jarSettings({arguments.begin() + 1, arguments.end()});
     }
     // The one option without a value; the others come in pairs.
     const auto strictFlag = std::find(arguments.begin(), arguments.end(), "--strict");
     const bool strict = strictFlag != arguments.end() && strictFlag - arguments.begin() >= 2;
     if (strict) arguments.erase(strictFlag);
-    if (arguments.size() < 2 || arguments[0].rfind("--", 0) == 0 || arguments.size() % 2 != 0) {
-        std::fputs(usage, stderr);
-        return misused;
-    }
+    if (arguments.size() < 2 || arguments[0].rfind("--", 0) == 0 || arguments.size() % 2 != 0) return zeltPack.misuse();
     return pack(arguments, strict);
 }
 
 }  // namespace
 
 #ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(zelt::toUtf8(argv[i]));
-    return run(arguments);
-}
+int wmain(int argc, wchar_t** argv) { return run(zelt::tools::argumentsOf(argc, argv)); }
 #else
-int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) { return run(zelt::tools::argumentsOf(argc, argv)); }
 #endif

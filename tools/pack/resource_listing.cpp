@@ -59,8 +59,8 @@ void listStrings(const std::vector<Resource>& resources, std::string& out) {
 
 }  // namespace
 
-exejar::Outcome<std::string> resourceListing(std::string_view image) {
-    using Failure = exejar::Outcome<std::string>;
+tools::Outcome<std::string> resourceListing(std::string_view image) {
+    using Failure = tools::Outcome<std::string>;
     const auto layout = readPeLayout(image);
     if (!layout.ok()) return Failure::failure(layout.problem);
     const PeSection* section = resourceSection(image, layout.value);
