@@ -2,6 +2,7 @@
 // What a tool tells its caller, a build script: a problem on the standard
 // error under the tool's name, or its usage, each with its exit code.
 #include <string>
+#include <vector>
 
 namespace zelt::tools {
 
@@ -21,5 +22,10 @@ struct Tool {
     // The usage on the standard error; returns `misused`.
     int misuse() const;
 };
+
+// What each tool's program defines: its work on the words of its command
+// line after the program's name, in UTF-8; returns its exit code. The entry
+// point of the program (tool_main.cpp) calls it.
+int runTool(std::vector<std::string> arguments);
 
 }  // namespace zelt::tools

@@ -88,7 +88,9 @@ int check(const std::string& path, bool appendedJar) {
     return succeeded;
 }
 
-int run(const std::vector<std::string>& arguments) {
+}  // namespace
+
+int zelt::tools::runTool(std::vector<std::string> arguments) {
     const auto command = [&](const char* name, std::size_t operands) {
         return zelt::tools::isCommand(arguments, name, operands);
     };
@@ -102,11 +104,3 @@ int run(const std::vector<std::string>& arguments) {
     if (command("check", 2) && arguments[2] == "--jar") return check(arguments[1], true);
     return zeltExejar.misuse();
 }
-
-}  // namespace
-
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) { return run(zelt::tools::argumentsOf(argc, argv)); }
-#else
-int main(int argc, char** argv) { return run(zelt::tools::argumentsOf(argc, argv)); }
-#endif

@@ -176,14 +176,14 @@ bool settingsPass(const PackInputs& inputs, const std::string& folder) {
     return report(checkSettings(check)) == succeeded;
 }
 
-int pack(const std::vector<std::string>& arguments, bool strict) {
+int packCommand(const std::vector<std::string>& arguments, bool strict) {
     const std::string& launcherPath = arguments[0];
     const std::string& outputPath = arguments[1];
     PackInputs inputs;
     inputs.strict = strict;
     const auto fileName = pathOf(outputPath).filename().u8string();
     inputs.originalName.assign(fileName.begin(), fileName.end());
-    // Options come in pairs: run() has counted them.
+    // Options come in pairs: runTool has counted them.
     for (std::size_t i = 2; i + 1 < arguments.size(); i += 2) {
         if (const std::string problem = takeOption(arguments[i], arguments[i + 1], inputs); !problem.empty()) return fail(problem);
     }
@@ -250,7 +250,9 @@ int check(const std::vector<std::string>& arguments) {
     return passed ? succeeded : failed;
 }
 
-int run(std::vector<std::string> arguments) {
+}  // namespace
+
+int zelt::tools::runTool(std::vector<std::string> arguments) {
     using zelt::tools::isCommand;
     if (isCommand(arguments, "--list", 1)) return list(arguments[1]);
     if (!arguments.empty() && arguments[0] == "--check") return check({arguments.begin() + 1, arguments.end()});
@@ -262,13 +264,5 @@ int run(std::vector<std::string> arguments) {
     const bool strict = strictFlag != arguments.end() && strictFlag - arguments.begin() >= 2;
     if (strict) arguments.erase(strictFlag);
     if (arguments.size() < 2 || arguments[0].rfind("--", 0) == 0 || arguments.size() % 2 != 0) return zeltPack.misuse();
-    return pack(arguments, strict);
+    return packCommand(arguments, strict);
 }
-
-}  // namespace
-
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) { return run(zelt::tools::argumentsOf(argc, argv)); }
-#else
-int main(int argc, char** argv) { return run(zelt::tools::argumentsOf(argc, argv)); }
-#endif
