@@ -24,7 +24,8 @@ LeadingOptions leadingOptions(std::span<const std::string> words, std::span<cons
     LeadingOptions found;
     std::size_t& at = found.end;
     while (at < words.size() && words[at].starts_with("--")) {
-        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& r) { return r.name == words[at]; });
+        const auto rule =
+            std::find_if(rules.begin(), rules.end(), [&](const OptionRule& r) { return r.name == words[at]; });
         const bool valueMissing = rule != rules.end() && rule->takesValue && at + 1 == words.size();
         if (rule == rules.end() || valueMissing) {
             found.misused = true;
