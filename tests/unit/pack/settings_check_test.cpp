@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "class_path_files.h"
-#include "host_path.h"
 #include "jar_file.h"
-#include "settings_check.h"
+#include "pack/class_path_files.h"
+#include "pack/host_path.h"
+#include "pack/settings_check.h"
 
 using namespace zelt::pack;
 using zelt::test::JarEntry;
