@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "executable_jar.h"
+#include "exejar/executable_jar.h"
+#include "exejar/zip_layout.h"
 #include "fuzz_support.h"
-#include "zip_layout.h"
 
 using namespace zelt::exejar;
 

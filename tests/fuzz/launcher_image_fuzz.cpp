@@ -11,10 +11,10 @@
 
 #include "base/little_endian.h"
 #include "fuzz_support.h"
-#include "pack.h"
-#include "pe_image.h"
-#include "resource_listing.h"
-#include "resource_tree.h"
+#include "pack/pack.h"
+#include "pack/pe_image.h"
+#include "pack/resource_listing.h"
+#include "pack/resource_tree.h"
 
 namespace {
 

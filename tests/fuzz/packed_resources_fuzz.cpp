@@ -3,12 +3,12 @@
 // a whole resource section. The first byte picks the reader; whatever the
 // rest holds, what is written reads back as it was meant, and settings are
 // written with CR LF line ends.
-#include "dialog_template.h"
 #include "fuzz_support.h"
-#include "icon_file.h"
-#include "resource_tree.h"
-#include "settings_bytes.h"
-#include "version_record.h"
+#include "pack/dialog_template.h"
+#include "pack/icon_file.h"
+#include "pack/resource_tree.h"
+#include "pack/settings_bytes.h"
+#include "pack/version_record.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The settings check of zelt-pack on outside settings text and jar bytes:
 // the bytes up to the first NUL are the settings beside the exe, the rest is
 // the appended jar, whose class files' version bytes are read too.
-#include "base/class_file.h"
 #include <algorithm>
 
 #include "fuzz_support.h"
-#include "settings_check.h"
+#include "pack/class_file.h"
+#include "pack/settings_check.h"
 
 using namespace zelt;
 
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(finding.file == "app.ini" || finding.file == "builtin.ini" || finding.file == "app.jar",
                     "a finding names one of the files");
     }
-    if (const std::optional<int> major = classFileMajorVersion(bytes)) {
-        fuzz::check(*major >= 0 && *major <= 0xFFFF && javaReleaseOfClassFile(*major) >= 1, "a version in range");
+    if (const std::optional<int> major = pack::classFileMajorVersion(bytes)) {
+        fuzz::check(*major >= 0 && *major <= 0xFFFF && pack::javaReleaseOfClassFile(*major) >= 1, "a version in range");
     }
     return 0;
 }

@@ -4,11 +4,11 @@
 // without reading past them.
 #include <string>
 
-#include "der.h"
-#include "executable_jar.h"
+#include "exejar/der.h"
+#include "exejar/executable_jar.h"
+#include "exejar/pe_certificates.h"
+#include "exejar/signer_certificate.h"
 #include "fuzz_support.h"
-#include "pe_certificates.h"
-#include "signer_certificate.h"
 
 using namespace zelt::exejar;
 

@@ -1,4 +1,4 @@
-#include "der.h"
+#include "exejar/der.h"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
-#include "executable_jar.h"
+#include "exejar/executable_jar.h"
 
-#include "pe_certificates.h"
-#include "signer_certificate.h"
-#include "zip_layout.h"
+#include "exejar/pe_certificates.h"
+#include "exejar/signer_certificate.h"
+#include "exejar/zip_layout.h"
 
 namespace zelt::exejar {
 namespace {

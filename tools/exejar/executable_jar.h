@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
+#include "common/outcome.h"
 
 namespace zelt::exejar {
+
+using tools::Outcome;
 
 // `exe` followed by `jar`, the jar's offsets counted from the executable's
 // first byte. A problem when `exe` is no PE image or is signed already (a

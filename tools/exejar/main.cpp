@@ -2,24 +2,29 @@
 // then signed. Run without arguments for its usage.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "executable_jar.h"
-#include "zip_layout.h"
+#include "common/arguments.h"
+#include "common/host_files.h"
+#include "common/host_path.h"
+#include "common/tool.h"
+#include "exejar/executable_jar.h"
+#include "exejar/zip_layout.h"
 
 namespace {
 
 using namespace zelt::exejar;
+using zelt::tools::failed;
+using zelt::tools::pathOf;
+using zelt::tools::readFile;
+using zelt::tools::succeeded;
+using zelt::tools::writeFile;
 
-constexpr int succeeded = 0;
-constexpr int failed = 1;
-constexpr int misused = 2;
-
-constexpr const char* usage =
+constexpr zelt::tools::Tool zeltExejar{
+    "zelt-exejar",
     "usage:\n"
     "  zelt-exejar append EXE JAR OUTPUT\n"
     "      writes EXE followed by JAR, the jar's offsets counted from the file's first byte\n"
@@ -29,39 +34,10 @@ constexpr const char* usage =
     "      as signing added to SIGNED (a file signed the same way)\n"
     "  zelt-exejar check FILE [--jar]\n"
     "      checks a signed executable: its signature ends the file and its certificate may sign\n"
-    "      code; with --jar, its appended jar reads as a zip whose end record's comment ends the file\n";
+    "      code; with --jar, its appended jar reads as a zip whose end record's comment ends the file\n",
+};
 
-int fail(const std::string& subject, const std::string& problem) {
-    std::fprintf(stderr, "zelt-exejar: %s: %s\n", subject.c_str(), problem.c_str());
-    return failed;
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
-    return bytes;
-}
-
-// Writes beside `path` first, so that a failed write leaves no part of a file.
-bool writeFile(const std::string& path, const std::string& bytes) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) std::filesystem::remove(partial, error);
-    return !error;
-}
+int fail(const std::string& subject, const std::string& problem) { return zeltExejar.fail(subject + ": " + problem); }
 
 std::optional<std::uint64_t> count(const std::string& text) {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -95,7 +71,7 @@ int reserveLike(const std::string& path, const std::string& signedPath) {
     const auto signedEarlier = readFile(signedPath);
     if (!signedEarlier) return fail(signedPath, "cannot be read");
     std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::filesystem::file_size(pathOf(path), error);
     if (error) return fail(path, "cannot be read");
     const auto growth = signatureGrowth(size, *signedEarlier);
     if (!growth.ok()) return fail(signedPath, growth.problem);
@@ -112,25 +88,19 @@ int check(const std::string& path, bool appendedJar) {
     return succeeded;
 }
 
-int misuse() {
-    std::fputs(usage, stderr);
-    return misused;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+int zelt::tools::runTool(std::vector<std::string> arguments) {
     const auto command = [&](const char* name, std::size_t operands) {
-        return arguments.size() == operands + 1 && arguments[0] == name;
+        return zelt::tools::isCommand(arguments, name, operands);
     };
     if (command("append", 3)) return append(arguments[1], arguments[2], arguments[3]);
     if (command("reserve", 2)) {
         const auto bytes = count(arguments[2]);
-        return bytes ? reserve(arguments[1], *bytes) : misuse();
+        return bytes ? reserve(arguments[1], *bytes) : zeltExejar.misuse();
     }
     if (command("reserve", 3) && arguments[2] == "--like") return reserveLike(arguments[1], arguments[3]);
     if (command("check", 1)) return check(arguments[1], false);
     if (command("check", 2) && arguments[2] == "--jar") return check(arguments[1], true);
-    return misuse();
+    return zeltExejar.misuse();
 }

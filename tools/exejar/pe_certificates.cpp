@@ -1,4 +1,4 @@
-#include "pe_certificates.h"
+#include "exejar/pe_certificates.h"
 
 #include <string>
 

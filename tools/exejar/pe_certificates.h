@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "outcome.h"
+#include "common/outcome.h"
 
 namespace zelt::exejar {
+
+using tools::Outcome;
 
 struct CertificateTable {
     std::uint32_t offset = 0;  // a file offset, unlike every other directory's address

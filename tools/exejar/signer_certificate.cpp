@@ -1,9 +1,9 @@
-#include "signer_certificate.h"
+#include "exejar/signer_certificate.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "der.h"
+#include "exejar/der.h"
 
 namespace zelt::exejar {
 namespace {

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "outcome.h"
+#include "common/outcome.h"
 
 namespace zelt::exejar {
+
+using tools::Outcome;
 
 struct SignerCertificate {
     std::string subject;              // its common name, "" when it has none in plain text

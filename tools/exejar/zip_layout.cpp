@@ -1,4 +1,4 @@
-#include "zip_layout.h"
+#include "exejar/zip_layout.h"
 
 #include "base/little_endian.h"
 #include "base/zip_format.h"

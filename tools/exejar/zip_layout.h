@@ -11,9 +11,11 @@
 
 #include "base/zip_end_record.h"
 #include "base/zip_format.h"
-#include "outcome.h"
+#include "common/outcome.h"
 
 namespace zelt::exejar {
+
+using tools::Outcome;
 
 using zip::endRecordSize;
 using zip::longestComment;

@@ -1,4 +1,4 @@
-#include "class_path_files.h"
+#include "pack/class_path_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "base/unicode.h"
-#include "host_path.h"
+#include "pack/host_path.h"
 
 namespace zelt::pack {
 namespace {
@@ -29,6 +29,19 @@ std::optional<std::filesystem::path> hostPath(const std::wstring& text) {
 #endif
 }
 
+// What a search of `folder` finds, each name with its path: "." and ".."
+// first, as Windows finds them too, then the folder's entries by name.
+std::vector<std::pair<std::wstring, std::filesystem::path>> searchedNames(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::wstring, std::filesystem::path>> names = {{L".", folder / "."}, {L"..", folder / ".."}};
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        names.emplace_back(textOf(item.path().filename()), item.path());
+    }
+    std::sort(names.begin() + 2, names.end());
+    return names;
+}
+
+// Collects the files of the entries in their order, each file once.
 class Finder {
 public:
     explicit Finder(const std::string& folder) : folderText_(launcherFolderText(folder)) {}
@@ -40,49 +53,47 @@ public:
     ClassPathFiles result() { return std::move(found_); }
 
 private:
-    bool takeAsWritten(const std::wstring& text) {
-        const std::optional<std::filesystem::path> path = hostPath(text);
-        std::error_code error;
-        if (!path || !std::filesystem::exists(*path, error)) return false;
-        add(text, *path);
-        return true;
-    }
-
-    bool search(const std::wstring& pattern) {
-        const std::wstring folderText = cutAtLastBackslash(pattern);
-        const std::wstring namePattern = pattern.substr(std::min(pattern.size(), folderText.size() + 1));
-        const std::optional<std::filesystem::path> folder = hostPath(folderText);
-        std::error_code error;
-        if (!folder || !std::filesystem::is_directory(*folder, error)) return false;
-        // A search of a folder finds "." and ".." too.
-        std::vector<std::pair<std::wstring, std::filesystem::path>> names = {{L".", *folder / "."}, {L"..", *folder / ".."}};
-        for (const auto& item : std::filesystem::directory_iterator(*folder, error)) {
-            names.emplace_back(textOf(item.path().filename()), item.path());
-        }
-        std::sort(names.begin() + 2, names.end());
-        bool any = false;
-        for (const auto& [name, path] : names) {
-            if (!matchesSearchPattern(name, namePattern)) continue;
-            add(folderText + L"\\" + name, path);
-            any = true;
-        }
-        return any;
-    }
-
-    void add(const std::wstring& text, const std::filesystem::path& path) {
-        std::error_code error;
-        const std::filesystem::path normal = std::filesystem::weakly_canonical(path, error);
-        if (!seen_.insert(error ? path : normal).second) return;
-        const std::wstring prefix = folderText_ + L"\\";
-        const std::wstring name = text.starts_with(prefix) ? text.substr(prefix.size()) : text;
-        found_.files.push_back({text.starts_with(prefix) ? toUtf8(name) : utf8Of(path), utf8Of(path),
-                                std::filesystem::is_directory(path, error)});
-    }
+    bool takeAsWritten(const std::wstring& text);
+    bool search(const std::wstring& pattern);
+    void add(const std::wstring& text, const std::filesystem::path& path);
 
     std::wstring folderText_;
     std::set<std::filesystem::path> seen_;
     ClassPathFiles found_;
 };
+
+bool Finder::takeAsWritten(const std::wstring& text) {
+    const std::optional<std::filesystem::path> path = hostPath(text);
+    std::error_code error;
+    if (!path || !std::filesystem::exists(*path, error)) return false;
+    add(text, *path);
+    return true;
+}
+
+bool Finder::search(const std::wstring& pattern) {
+    const std::wstring folderText = cutAtLastBackslash(pattern);
+    const std::wstring namePattern = pattern.substr(std::min(pattern.size(), folderText.size() + 1));
+    const std::optional<std::filesystem::path> folder = hostPath(folderText);
+    std::error_code error;
+    if (!folder || !std::filesystem::is_directory(*folder, error)) return false;
+    bool any = false;
+    for (const auto& [name, path] : searchedNames(*folder)) {
+        if (!matchesSearchPattern(name, namePattern)) continue;
+        add(folderText + L"\\" + name, path);
+        any = true;
+    }
+    return any;
+}
+
+void Finder::add(const std::wstring& text, const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path normal = std::filesystem::weakly_canonical(path, error);
+    if (!seen_.insert(error ? path : normal).second) return;
+    const std::wstring prefix = folderText_ + L"\\";
+    const std::wstring name = text.starts_with(prefix) ? text.substr(prefix.size()) : text;
+    found_.files.push_back({text.starts_with(prefix) ? toUtf8(name) : utf8Of(path), utf8Of(path),
+                            std::filesystem::is_directory(path, error)});
+}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
-#include "dialog_template.h"
+#include "pack/dialog_template.h"
 
 #include <vector>
 
-#include "alignment.h"
 #include "base/little_endian.h"
+#include "pack/alignment.h"
 
 namespace zelt::pack {
 

@@ -1,12 +1,12 @@
 #pragma once
-// Files of the build machine named by UTF-8 paths, as zelt-pack takes them
-// from its command line on every system. (host_path.h converts the paths.)
-#include <optional>
-#include <string>
+// zelt-pack reads and writes the build machine's files through the tools'
+// common part (common/host_files.h), by the UTF-8 paths its command line
+// gives, and names those functions as its own.
+#include "common/host_files.h"
 
 namespace zelt::pack {
 
-// The file's bytes; nothing when it cannot be read.
-std::optional<std::string> readFile(const std::string& path);
+using tools::readFile;
+using tools::writeFile;
 
 }  // namespace zelt::pack

@@ -1,13 +1,11 @@
 #pragma once
-// UTF-8 paths as paths of the build machine and back. Apart from
-// host_files.h, since <filesystem> brings std::quoted along, which argument
-// lookup then prefers to a file's own.
-#include <filesystem>
-#include <string>
+// zelt-pack's UTF-8 paths as the build machine's, through the tools' common
+// part (common/host_path.h), named as its own.
+#include "common/host_path.h"
 
 namespace zelt::pack {
 
-std::filesystem::path pathOf(const std::string& utf8);
-std::string utf8Of(const std::filesystem::path& path);
+using tools::pathOf;
+using tools::utf8Of;
 
 }  // namespace zelt::pack

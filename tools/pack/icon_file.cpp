@@ -1,4 +1,4 @@
-#include "icon_file.h"
+#include "pack/icon_file.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "resource_tree.h"
+#include "pack/resource_tree.h"
 
 namespace zelt::pack {
 

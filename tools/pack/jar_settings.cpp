@@ -1,10 +1,10 @@
-#include "jar_settings.h"
+#include "pack/jar_settings.h"
 
 #include "base/little_endian.h"
 #include "base/unicode.h"
 #include "config/builtin_settings.h"
 #include "config/settings_schema.h"
-#include "settings_bytes.h"
+#include "pack/settings_bytes.h"
 
 namespace zelt::pack {
 

@@ -1,17 +1,17 @@
-#include "pack.h"
+#include "pack/pack.h"
 
 #include <algorithm>
 
 #include "base/manifest_level.h"
-#include "dialog_template.h"
-#include "executable_jar.h"
-#include "icon_file.h"
-#include "jar_settings.h"
-#include "pe_image.h"
-#include "resource_tree.h"
-#include "settings_bytes.h"
-#include "string_table.h"
-#include "version_record.h"
+#include "exejar/executable_jar.h"
+#include "pack/dialog_template.h"
+#include "pack/icon_file.h"
+#include "pack/jar_settings.h"
+#include "pack/pe_image.h"
+#include "pack/resource_tree.h"
+#include "pack/settings_bytes.h"
+#include "pack/string_block.h"
+#include "pack/version_record.h"
 
 namespace zelt::pack {
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "outcome.h"
+#include "common/outcome.h"
 #include "resource_ids.h"
 
 namespace zelt::pack {
 
-using exejar::Outcome;
+using tools::Outcome;
 
 // The launcher's resources that an application's values replace.
 inline constexpr std::uint32_t iconGroupId = IDI_ZELT;

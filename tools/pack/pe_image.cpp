@@ -1,9 +1,9 @@
-#include "pe_image.h"
+#include "pack/pe_image.h"
 
 #include <algorithm>
 
-#include "alignment.h"
 #include "base/little_endian.h"
+#include "pack/alignment.h"
 
 namespace zelt::pack {
 
@@ -100,6 +100,51 @@ std::string neighbourProblem(std::string_view image, const PeLayout& layout, con
     return directoryProblem(image, layout, resources);
 }
 
+// The resource section that packing may replace, or why it may not.
+Outcome<const PeSection*> replaceableResources(std::string_view image, const PeLayout& layout) {
+    using Failure = Outcome<const PeSection*>;
+    if (dataDirectory(image, layout, certificateDirectory).second != 0)
+        return Failure::failure("it is signed; pack the unsigned launcher, then sign");
+    const PeSection* resources = resourceSection(image, layout);
+    if (resources == nullptr) return Failure::failure("it has no resource section of its own");
+    std::uint64_t fileEnd = 0;
+    for (const auto& s : layout.sections) fileEnd = std::max(fileEnd, rawEnd(s));
+    if (fileEnd != image.size()) return Failure::failure("it has data after its last section (a jar appended already?)");
+    if (std::string problem = neighbourProblem(image, layout, *resources); !problem.empty()) return Failure::failure(problem);
+    return {resources, {}};
+}
+
+// The sections that follow the resources (the base relocations alone), moved
+// on after their new end in memory and appended to `out`, their headers and
+// directory following them; the image's new end in memory.
+std::uint32_t appendFollowingSections(std::string& out, std::string_view image, const PeLayout& layout,
+                                      const PeSection& resources, std::size_t resourcesSize) {
+    const auto nextAligned = [&](std::uint64_t end) {
+        return static_cast<std::uint32_t>(alignedUp(end, layout.sectionAlignment));
+    };
+    std::uint32_t nextRva = nextAligned(std::uint64_t{resources.virtualAddress} + resourcesSize);
+    for (const auto& s : layout.sections) {
+        if (s.virtualAddress <= resources.virtualAddress) continue;
+        writeLittle(out, s.headerAt + 12, nextRva, 4);
+        writeLittle(out, s.headerAt + 20, static_cast<std::uint32_t>(out.size()), 4);
+        writeLittle(out, layout.directoriesAt + relocationDirectory * 8, nextRva, 4);
+        out += image.substr(s.rawPointer, s.rawSize);
+        nextRva = nextAligned(std::uint64_t{nextRva} + std::max(s.virtualSize, s.rawSize));
+    }
+    return nextRva;
+}
+
+// SizeOfImage and SizeOfInitializedData follow the resources' new size in
+// the file, and the checksum the new bytes.
+void writeSizes(std::string& out, const PeLayout& layout, std::uint32_t imageEnd, std::uint32_t oldRawSize,
+                std::uint32_t newRawSize) {
+    writeLittle(out, layout.optionalHeaderAt + 56, imageEnd, 4);
+    const std::uint32_t initialized = readLittle(out, layout.optionalHeaderAt + 8, 4);
+    writeLittle(out, layout.optionalHeaderAt + 8, initialized - oldRawSize + newRawSize, 4);
+    writeLittle(out, layout.optionalHeaderAt + checksumOffset, 0, 4);
+    writeLittle(out, layout.optionalHeaderAt + checksumOffset, peChecksum(out, layout), 4);
+}
+
 }  // namespace
 
 Outcome<PeLayout> readPeLayout(std::string_view image) {
@@ -158,40 +203,19 @@ Outcome<std::string> withResourceSection(std::string_view image, std::string_vie
     const auto read = readPeLayout(image);
     if (!read.ok()) return Failure::failure(read.problem);
     const PeLayout& layout = read.value;
-    if (dataDirectory(image, layout, certificateDirectory).second != 0)
-        return Failure::failure("it is signed; pack the unsigned launcher, then sign");
-    const PeSection* resources = resourceSection(image, layout);
-    if (resources == nullptr) return Failure::failure("it has no resource section of its own");
-    std::uint64_t fileEnd = 0;
-    for (const auto& s : layout.sections) fileEnd = std::max(fileEnd, rawEnd(s));
-    if (fileEnd != image.size()) return Failure::failure("it has data after its last section (a jar appended already?)");
-    if (std::string problem = neighbourProblem(image, layout, *resources); !problem.empty()) return Failure::failure(problem);
+    const auto replaceable = replaceableResources(image, layout);
+    if (!replaceable.ok()) return Failure::failure(replaceable.problem);
+    const PeSection& resources = *replaceable.value;
 
-    std::string out(image.substr(0, resources->rawPointer));
+    std::string out(image.substr(0, resources.rawPointer));
     const auto newRawSize = static_cast<std::uint32_t>(alignedUp(section.size(), layout.fileAlignment));
     out += section;
-    out.resize(resources->rawPointer + std::size_t{newRawSize}, '\0');
-    writeLittle(out, resources->headerAt + 8, static_cast<std::uint32_t>(section.size()), 4);
-    writeLittle(out, resources->headerAt + 16, newRawSize, 4);
+    out.resize(resources.rawPointer + std::size_t{newRawSize}, '\0');
+    writeLittle(out, resources.headerAt + 8, static_cast<std::uint32_t>(section.size()), 4);
+    writeLittle(out, resources.headerAt + 16, newRawSize, 4);
     writeLittle(out, layout.directoriesAt + resourceDirectory * 8 + 4, static_cast<std::uint32_t>(section.size()), 4);
-
-    auto nextRva = static_cast<std::uint32_t>(alignedUp(std::uint64_t{resources->virtualAddress} + section.size(), layout.sectionAlignment));
-    std::uint32_t imageEnd = nextRva;
-    for (const auto& s : layout.sections) {
-        if (s.virtualAddress <= resources->virtualAddress) continue;
-        writeLittle(out, s.headerAt + 12, nextRva, 4);
-        writeLittle(out, s.headerAt + 20, static_cast<std::uint32_t>(out.size()), 4);
-        writeLittle(out, layout.directoriesAt + relocationDirectory * 8, nextRva, 4);
-        out += image.substr(s.rawPointer, s.rawSize);
-        nextRva = static_cast<std::uint32_t>(alignedUp(std::uint64_t{nextRva} + std::max(s.virtualSize, s.rawSize), layout.sectionAlignment));
-        imageEnd = nextRva;
-    }
-    // SizeOfImage and SizeOfInitializedData follow the new sizes.
-    writeLittle(out, layout.optionalHeaderAt + 56, imageEnd, 4);
-    const std::uint32_t initialized = readLittle(out, layout.optionalHeaderAt + 8, 4);
-    writeLittle(out, layout.optionalHeaderAt + 8, initialized - resources->rawSize + newRawSize, 4);
-    writeLittle(out, layout.optionalHeaderAt + checksumOffset, 0, 4);
-    writeLittle(out, layout.optionalHeaderAt + checksumOffset, peChecksum(out, layout), 4);
+    const std::uint32_t imageEnd = appendFollowingSections(out, image, layout, resources, section.size());
+    writeSizes(out, layout, imageEnd, resources.rawSize, newRawSize);
     return {std::move(out), {}};
 }
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
+#include "common/outcome.h"
 
 namespace zelt::pack {
 
-using exejar::Outcome;
+using tools::Outcome;
 
 struct PeSection {
     std::string name;

@@ -1,16 +1,16 @@
-#include "resource_listing.h"
+#include "pack/resource_listing.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/little_endian.h"
 #include "base/unicode.h"
-#include "dialog_template.h"
-#include "pack.h"
-#include "pe_image.h"
-#include "resource_tree.h"
-#include "string_table.h"
-#include "version_record.h"
+#include "pack/dialog_template.h"
+#include "pack/pack.h"
+#include "pack/pe_image.h"
+#include "pack/resource_tree.h"
+#include "pack/string_block.h"
+#include "pack/version_record.h"
 
 namespace zelt::pack {
 
@@ -59,8 +59,8 @@ void listStrings(const std::vector<Resource>& resources, std::string& out) {
 
 }  // namespace
 
-exejar::Outcome<std::string> resourceListing(std::string_view image) {
-    using Failure = exejar::Outcome<std::string>;
+tools::Outcome<std::string> resourceListing(std::string_view image) {
+    using Failure = tools::Outcome<std::string>;
     const auto layout = readPeLayout(image);
     if (!layout.ok()) return Failure::failure(layout.problem);
     const PeSection* section = resourceSection(image, layout.value);

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "outcome.h"
+#include "common/outcome.h"
 
 namespace zelt::pack {
 
-exejar::Outcome<std::string> resourceListing(std::string_view image);
+tools::Outcome<std::string> resourceListing(std::string_view image);
 
 }  // namespace zelt::pack

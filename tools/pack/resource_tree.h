@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "outcome.h"
+#include "common/outcome.h"
 
 namespace zelt::pack {
 
-using exejar::Outcome;
+using tools::Outcome;
 
 // A type, name or language: a number, or a name (UTF-16 units) when `name`
 // is not empty.

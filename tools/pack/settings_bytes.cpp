@@ -1,4 +1,4 @@
-#include "settings_bytes.h"
+#include "pack/settings_bytes.h"
 
 #include <cstdint>
 

@@ -1,23 +1,23 @@
-#include "settings_check.h"
+#include "pack/settings_check.h"
 
 #include <optional>
 
-#include "base/class_file.h"
 #include "base/jar_manifest.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/zip_archive.h"
-#include "class_path_files.h"
 #include "config/builtin_settings.h"
 #include "config/java_version.h"
 #include "config/main_module.h"
 #include "config/profile_text.h"
 #include "config/settings_layers.h"
 #include "config/settings_schema.h"
-#include "host_files.h"
-#include "jar_settings.h"
 #include "jvm/class_path_entries.h"
+#include "pack/class_file.h"
+#include "pack/class_path_files.h"
+#include "pack/host_files.h"
+#include "pack/jar_settings.h"
 
 namespace zelt::pack {
 namespace {

@@ -1,7 +1,7 @@
-#include "version_record.h"
+#include "pack/version_record.h"
 
-#include "alignment.h"
 #include "base/little_endian.h"
+#include "pack/alignment.h"
 
 namespace zelt::pack {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
+#include "common/outcome.h"
 
 namespace zelt::pack {
 
-using exejar::Outcome;
+using tools::Outcome;
 
 struct VersionBlock {
     std::u16string key;

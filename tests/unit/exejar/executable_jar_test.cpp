@@ -1,12 +1,12 @@
-#include "executable_jar.h"
+#include "exejar/executable_jar.h"
 
 #include <gtest/gtest.h>
 
+#include "base/little_endian.h"
+#include "exejar/pe_certificates.h"
+#include "exejar/zip_layout.h"
 #include "fixtures.h"
 #include "jar_file.h"
-#include "base/little_endian.h"
-#include "pe_certificates.h"
-#include "zip_layout.h"
 
 namespace zelt::exejar {
 namespace {

@@ -1,8 +1,8 @@
-#include "signer_certificate.h"
+#include "exejar/signer_certificate.h"
 
 #include <gtest/gtest.h>
 
-#include "der.h"
+#include "exejar/der.h"
 #include "fixtures.h"
 
 namespace zelt::exejar {

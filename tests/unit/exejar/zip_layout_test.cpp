@@ -1,10 +1,10 @@
-#include "zip_layout.h"
+#include "exejar/zip_layout.h"
 
 #include <gtest/gtest.h>
 
+#include "base/little_endian.h"
 #include "fixtures.h"
 #include "jar_file.h"
-#include "base/little_endian.h"
 
 namespace zelt::exejar {
 namespace {

@@ -1,16 +1,16 @@
 // A jar appended by packing is run by the exe: its built-in settings turn
 // "Embedded Jar" on unless the application's own settings decide.
-#include "jar_settings.h"
+#include "pack/jar_settings.h"
 
 #include <gtest/gtest.h>
 
 #include "config/builtin_settings.h"
 #include "jar_file.h"
-#include "pack.h"
+#include "pack/pack.h"
+#include "pack/pe_image.h"
+#include "pack/resource_tree.h"
+#include "pack/settings_bytes.h"
 #include "pack_test_support.h"
-#include "pe_image.h"
-#include "resource_tree.h"
-#include "settings_bytes.h"
 
 namespace zelt::pack {
 namespace {

@@ -1,11 +1,11 @@
-#include "pe_image.h"
+#include "pack/pe_image.h"
 
 #include <gtest/gtest.h>
 
-#include "pack.h"
+#include "pack/pack.h"
+#include "pack/resource_listing.h"
+#include "pack/resource_tree.h"
 #include "pack_test_support.h"
-#include "resource_listing.h"
-#include "resource_tree.h"
 
 namespace zelt::pack {
 namespace {

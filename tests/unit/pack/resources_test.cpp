@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "dialog_template.h"
-#include "icon_file.h"
-#include "pack.h"
+#include "pack/dialog_template.h"
+#include "pack/icon_file.h"
+#include "pack/pack.h"
+#include "pack/pe_image.h"
+#include "pack/resource_tree.h"
+#include "pack/string_block.h"
+#include "pack/version_record.h"
 #include "pack_test_support.h"
-#include "pe_image.h"
-#include "resource_tree.h"
-#include "string_table.h"
-#include "version_record.h"
 
 namespace zelt::pack {
 namespace {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/unicode.h"
-#include "class_path_files.h"
 #include "config/settings_schema.h"
-#include "host_path.h"
 #include "jar_file.h"
-#include "settings_check.h"
+#include "pack/class_path_files.h"
+#include "pack/host_path.h"
+#include "pack/settings_check.h"
 
 using namespace zelt::pack;
 using zelt::test::JarEntry;

@@ -1,10 +1,10 @@
 #pragma once
 // A value or the reason there is none: what every reader of outside bytes in
-// this tool returns, so that the caller can name the problem to the user.
+// the tools returns, so that the caller can name the problem to the user.
 #include <string>
 #include <utility>
 
-namespace zelt::exejar {
+namespace zelt::tools {
 
 template <typename T>
 struct Outcome {
@@ -16,4 +16,4 @@ struct Outcome {
     static Outcome failure(std::string why) { return Outcome{T{}, std::move(why)}; }
 };
 
-}  // namespace zelt::exejar
+}  // namespace zelt::tools

@@ -1,6 +1,6 @@
-#include "base/class_file.h"
+#include "pack/class_file.h"
 
-namespace zelt {
+namespace zelt::pack {
 namespace {
 
 constexpr std::string_view classFileMagic = "\xCA\xFE\xBA\xBE";
@@ -19,4 +19,4 @@ std::optional<int> classFileMajorVersion(std::string_view bytes) {
 
 int javaReleaseOfClassFile(int majorVersion) { return majorVersion > releaseOffset ? majorVersion - releaseOffset : 1; }
 
-}  // namespace zelt
+}  // namespace zelt::pack

@@ -1,4 +1,4 @@
-#include "string_table.h"
+#include "pack/string_block.h"
 
 #include "base/little_endian.h"
 
