@@ -109,7 +109,21 @@ int LauncherApp::jvmThreadBody(VmThreadJob& job) {
     }
     vm_.redirectStreams(job.command.outputFiles);
     const LaunchPlan& plan = job.plan;
-    const VmSession::MainHooks hooks{
+    const MainMethodRules rules =
+        mainMethodRules(job.feature, jvmLibrary_.findClassFromBootLoader() != nullptr, job.command.options);
+    const VmSession::MainCall call{.mainClass = job.mainClass,
+                                   .arguments = job.command.arguments,
+                                   .showsUncaughtException = plan.failureCheck,
+                                   .keepsThreadAttached = keepsThreadsAttached(plan.runtime.vendors)};
+    if (!vm_.invokeMain(call, rules, mainHooks(plan))) return 1;
+    // A service's VM goes with its main thread, so that the service's stop
+    // waits for the Java program here rather than in the shutdown.
+    if (plan.isService) destroyVm();
+    return 0;
+}
+
+VmSession::MainHooks LauncherApp::mainHooks(const LaunchPlan& plan) {
+    return {
         // Again, now with the main class's lookup.
         .lookedUp = [this, &plan] { writeReport(plan); },
         .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
@@ -120,17 +134,6 @@ int LauncherApp::jvmThreadBody(VmThreadJob& job) {
             restartOnExit(restartExitCode, executable, code);
         },
     };
-    const MainMethodRules rules =
-        mainMethodRules(job.feature, jvmLibrary_.findClassFromBootLoader() != nullptr, job.command.options);
-    const VmSession::MainCall call{.mainClass = job.mainClass,
-                                   .arguments = job.command.arguments,
-                                   .showsUncaughtException = plan.failureCheck,
-                                   .keepsThreadAttached = keepsThreadsAttached(plan.runtime.vendors)};
-    if (!vm_.invokeMain(call, rules, hooks)) return 1;
-    // A service's VM goes with its main thread, so that the service's stop
-    // waits for the Java program here rather than in the shutdown.
-    if (plan.isService) destroyVm();
-    return 0;
 }
 
 void LauncherApp::destroyVm() {

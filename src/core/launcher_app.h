@@ -90,6 +90,8 @@ private:
     int runJvmThread(VmThreadJob& job);
     static DWORD WINAPI jvmThreadMain(void* job);
     int jvmThreadBody(VmThreadJob& job);
+    // What the launch does around the main method, on the VM's thread.
+    VmSession::MainHooks mainHooks(const LaunchPlan& plan);
     void destroyVm();
     // The exit hook's step: when the program ends the process with the
     // restart code, the launch starts again (or a waiter is asked to start
