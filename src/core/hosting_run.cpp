@@ -4,7 +4,6 @@
 #include "core/launcher_app.h"
 #include "jre/runtime_feature.h"
 #include "jvm/environment.h"
-#include "jvm/main_jar.h"
 #include "jvm/vm_command.h"
 #include "resource_ids.h"
 #include "win/string_table.h"
@@ -22,7 +21,6 @@ constexpr int uncaughtExceptionExit = 1;
 struct LauncherApp::VmThreadJob {
     LauncherApp& app;
     const LaunchPlan& plan;
-    const MainClass& mainClass;
     VmCommand& command;
     // The runtime's feature release, 0 when unknown.
     int feature = 0;
@@ -39,16 +37,14 @@ int LauncherApp::hostingRun(const Launch& launch) {
     const PreparedEnvironment environment = prepareEnvironment(jvmLibraryPath, plan.vm, plan.executable);
     if (wantsSplash(launch.arguments)) splash_.start(plan.splash, jvmLibraryPath, report_);
     if (!loadJvmLibrary(jvmLibraryPath, plan)) return -1;
-    const std::optional<MainClass> mainClass =
-        launch.mainClass ? launch.mainClass : decideMainClass(plan, report_, errors_);
-    if (!mainClass) return -1;
     const VmCommandSources sources{.environment = environment,
+                                   .mainClass = launch.mainClass,
                                    .feature = feature,
                                    .elevatedStart = elevatedStart_,
                                    .commandLine = launch.arguments};
     std::optional<VmCommand> command = assembleVmCommand(plan, sources, report_, errors_);
     if (!command) return -1;
-    VmThreadJob job{*this, plan, *mainClass, *command, feature};
+    VmThreadJob job{*this, plan, *command, feature};
     if (runJvmThread(job) != 0) {
         // The runtime's splash goes at once; the shutdown may wait long.
         splash_.closeNativeSplash();
@@ -111,7 +107,7 @@ int LauncherApp::jvmThreadBody(VmThreadJob& job) {
     const LaunchPlan& plan = job.plan;
     const MainMethodRules rules =
         mainMethodRules(job.feature, jvmLibrary_.findClassFromBootLoader() != nullptr, job.command.options);
-    const VmSession::MainCall call{.mainClass = job.mainClass,
+    const VmSession::MainCall call{.mainClass = job.command.mainClass,
                                    .arguments = job.command.arguments,
                                    .showsUncaughtException = plan.failureCheck,
                                    .keepsThreadAttached = keepsThreadsAttached(plan.runtime.vendors)};

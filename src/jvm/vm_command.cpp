@@ -5,6 +5,7 @@
 #include "config/settings_schema.h"
 #include "jvm/class_path.h"
 #include "jvm/java_options.h"
+#include "jvm/main_jar.h"
 #include "jvm/memory_options.h"
 #include "jvm/output_files.h"
 #include "jvm/program_arguments.h"
@@ -91,6 +92,8 @@ bool appendVmParameters(const LaunchPlan& plan, const TextList& javaOptionWords,
 
 std::optional<VmCommand> assembleVmCommand(const LaunchPlan& plan, const VmCommandSources& sources,
                                            StartupReport& report, const ErrorBox& errors) {
+    std::optional<MainClass> mainClass = sources.mainClass ? sources.mainClass : decideMainClass(plan, report, errors);
+    if (!mainClass) return std::nullopt;
     const TextList javaOptionWords = jdkJavaOptions(sources, report);
     const auto timer = report.phase(L"assembling the VM options");
     const std::wstring classPath = assembleClassPath(plan.vm, plan.executable, plan.mainJar);
@@ -114,6 +117,7 @@ std::optional<VmCommand> assembleVmCommand(const LaunchPlan& plan, const VmComma
     report.note([&] { return userVmParameterLines(plan.vm.userParameters.file, userOptions); });
 
     command.outputFiles = expandedOutputFiles(plan.vm.outputFiles);
+    command.mainClass = std::move(*mainClass);
     command.arguments = sources.commandLine;
     const TextList extra = extraProgramArguments(plan.vm.extraArguments);
     command.arguments.insert(command.arguments.end(), extra.begin(), extra.end());

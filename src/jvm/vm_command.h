@@ -1,9 +1,10 @@
 #pragma once
-// The VM command of a launch: every option the VM is created with, in
-// order, the stack size of its thread, the files its program's streams go
-// to and the program's arguments. Assembled from the plan once the
-// environment is prepared and the runtime's library is loaded, just before
-// the VM is created.
+// The VM command of a launch, what a java command line holds: every option
+// the VM is created with, in order, the main class and the program's
+// arguments, with the stack size of the VM's thread and the files its
+// program's streams go to. Assembled from the plan once the environment is
+// prepared and the runtime's library is loaded, just before the VM is
+// created.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct VmCommand {
     std::size_t stackSize = 0;
     // Their environment references expanded.
     OutputFiles outputFiles;
+    MainClass mainClass;
     // For the Java program: the command line's, then those of "Cmd".
     TextList arguments;
 };
@@ -31,6 +33,8 @@ struct VmCommand {
 // What the command is made of besides the plan.
 struct VmCommandSources {
     const PreparedEnvironment& environment;
+    // When single instance needed it, the main class as decided then.
+    const std::optional<MainClass>& mainClass;
     // The runtime's feature release, 0 when unknown: java reads
     // JDK_JAVA_OPTIONS from Java 9 on.
     int feature = 0;
@@ -44,9 +48,10 @@ struct VmCommandSources {
 // (the main jar first), the words of JDK_JAVA_OPTIONS, "Virtual Machine
 // Parameters" one by one, then the user's own parameters, each with its
 // memory rules applied and its environment references expanded, then the
-// main module. Two-word module options are joined as java joins them.
-// Nothing, after the user is told, when the class path has no entry or a
-// two-word option has lost its value.
+// main module. Two-word module options are joined as java joins them. The
+// main class is decided first, unless it was before (decideMainClass).
+// Nothing, after the user is told, when the main jar names no main class,
+// the class path has no entry or a two-word option has lost its value.
 std::optional<VmCommand> assembleVmCommand(const LaunchPlan& plan, const VmCommandSources& sources,
                                            StartupReport& report, const ErrorBox& errors);
 

@@ -41,9 +41,11 @@ protected:
 TEST_F(VmCommandTest, EveryOptionInOrderWithTheStackSizeFilesAndArguments) {
     const PreparedEnvironment environment{L"C:\\Native"};
     const TextList commandLine{L"first"};
-    const std::optional<VmCommand> command = assembleVmCommand(
-        plan(), {.environment = environment, .feature = 17, .elevatedStart = false, .commandLine = commandLine},
-        report_, errors_);
+    const std::optional<VmCommand> command =
+        assembleVmCommand(plan(),
+                          {.environment = environment, .mainClass = {}, .feature = 17, .elevatedStart = false,
+                           .commandLine = commandLine},
+                          report_, errors_);
     ASSERT_TRUE(command);
     const std::vector<std::string> expected{
         "-Djava.library.path=C:\\Native", "-Djava.class.path=C:\\App\\main.jar;C:\\Lib\\a.jar;",
@@ -57,6 +59,7 @@ TEST_F(VmCommandTest, EveryOptionInOrderWithTheStackSizeFilesAndArguments) {
     EXPECT_EQ(command->stackSize, std::size_t{2} << 20);
     EXPECT_EQ(command->outputFiles.outputFile, L"C:\\Logs\\out.log");
     EXPECT_TRUE(command->outputFiles.appendOutput);
+    EXPECT_EQ(command->mainClass.module, L"app");
     EXPECT_EQ(command->arguments, (TextList{L"first", L"--extra", L"two words"}));
 }
 
@@ -71,10 +74,11 @@ TEST_F(VmCommandTest, JdkJavaOptionsOnlyWhereJavaWouldReadThem) {
         bool read;
     } cases[] = {{9, false, true}, {8, false, false}, {0, false, false}, {21, true, false}};
     for (const auto& c : cases) {
-        const std::optional<VmCommand> command = assembleVmCommand(
-            plan(), {.environment = environment, .feature = c.feature, .elevatedStart = c.elevatedStart,
-                     .commandLine = commandLine},
-            report_, errors_);
+        const std::optional<VmCommand> command =
+            assembleVmCommand(plan(),
+                              {.environment = environment, .mainClass = {}, .feature = c.feature,
+                               .elevatedStart = c.elevatedStart, .commandLine = commandLine},
+                              report_, errors_);
         ASSERT_TRUE(command);
         EXPECT_EQ(command->options.front().rfind("-Djava.class.path=", 0), 0u);
         EXPECT_EQ(command->options[1] == "-Dj=1", c.read) << c.feature << " " << c.elevatedStart;
