@@ -12,6 +12,7 @@
 
 #include "base/text.h"
 #include "config/launch_plan.h"
+#include "core/launch.h"
 #include "instance/restart.h"
 #include "instance/single_instance.h"
 #include "jre/runtime_locator.h"
@@ -31,18 +32,6 @@ struct ExecutableKind {
     bool asksForElevation = false;
     // A console twin: the console subsystem, for command-line programs.
     bool console = false;
-};
-
-// What init found, for run.
-struct Launch {
-    LaunchPlan plan;
-    // The command line's, for the Java program.
-    TextList arguments;
-    // Decided once single instance needed it (second starts reach its
-    // secondaryMain); otherwise the hosting run decides it.
-    std::optional<MainClass> mainClass;
-    // For a start that goes on to a run of its own.
-    std::optional<RuntimeChoice> runtime;
 };
 
 class LauncherApp {
