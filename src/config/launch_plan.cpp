@@ -33,9 +33,9 @@ PerUserSettings readPerUserFile(PerUserFiles& files) {
     // Only a file that holds the key decides, so that one that holds only VM
     // parameters leaves the settings file's "JRE Path" in force. The
     // runtime-not-found dialog always writes the key.
-    read.jrePath = file.findString(jrePathKey.section, jrePathKey.key);
+    read.jrePath = file.findString(perUserSection(jrePathKey), jrePathKey.key);
     files.holdsJrePath = read.jrePath.has_value();
-    read.vmParameters = {path, file.getString(plusTwin(vmParametersKey.section), vmParametersKey.key)};
+    read.vmParameters = {path, file.getString(perUserSection(vmParametersKey), vmParametersKey.key)};
     return read;
 }
 

@@ -11,6 +11,10 @@ std::wstring_view withoutPlus(std::wstring_view section) {
     return section;
 }
 
+std::wstring perUserSection(const SettingKey& key) {
+    return key.perUser == PerUserRole::Follows ? plusTwin(key.section) : std::wstring(key.section);
+}
+
 bool isKeyWord(const SettingKey& key, std::wstring_view text) {
     const KeyWord& word = key.word;
     if (word.word.empty()) return false;

@@ -165,4 +165,8 @@ inline bool isSwitchOn(const SettingKey& key, std::wstring_view text) { return i
 // A version bound's text names no bound.
 inline bool namesNoBound(const SettingKey& bound, std::wstring_view text) { return isKeyWord(bound, text); }
 
+// The section of the per-user settings file that holds the key: the key's
+// own, or its "+" twin for a value that follows the settings file's.
+std::wstring perUserSection(const SettingKey& key);
+
 }  // namespace zelt

@@ -67,6 +67,10 @@ TEST(SettingsSchema, EachKeyOnceInAKnownSection) {
     }
     EXPECT_EQ(withoutPlus(plusTwin(runtimeSection)), runtimeSection);
     EXPECT_EQ(withoutPlus(displaySection), displaySection);
+    // The per-user file holds the runtime the user picked, and VM parameters
+    // that follow the settings file's.
+    EXPECT_EQ(perUserSection(jrePathKey), L"Java Runtime Environment");
+    EXPECT_EQ(perUserSection(vmParametersKey), L"Java Runtime Environment+");
 }
 
 }  // namespace
