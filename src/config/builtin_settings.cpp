@@ -84,17 +84,6 @@ int BuiltInSettings::writeString(std::wstring_view section, std::wstring_view ke
     return 1;
 }
 
-std::wstring layerValues(std::wstring builtIn, std::wstring_view fileValue, std::wstring_view plusValue) {
-    if (!fileValue.empty()) return std::wstring(fileValue);
-    if (plusValue.empty()) return builtIn;
-    // Without a built-in value the blank would become part of the value: an
-    // empty first VM option, or a class-path entry that starts with a blank.
-    if (builtIn.empty()) return std::wstring(plusValue);
-    if (plusValue.front() != L' ') builtIn.push_back(L' ');
-    builtIn.append(plusValue);
-    return builtIn;
-}
-
 std::wstring decodeSettingsText(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         return fromUtf16Le(bytes.substr(2));

@@ -43,12 +43,6 @@ private:
     std::vector<Section> sections_;
 };
 
-// The rule of the layered view: a non-empty value in the file wins; otherwise
-// the built-in value stays, extended by the value of the section's "+" twin
-// (with one blank between them unless that value begins with one, and none
-// when there is no built-in value).
-std::wstring layerValues(std::wstring builtIn, std::wstring_view fileValue, std::wstring_view plusValue);
-
 // Decodes the bytes of a built-in settings file: UTF-16 LE with its byte-order
 // mark, otherwise UTF-8 (with or without mark). Malformed input never fails:
 // bad UTF-8 becomes U+FFFD and an odd last UTF-16 byte is dropped. The result

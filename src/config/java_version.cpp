@@ -2,6 +2,7 @@
 
 #include "base/lists.h"
 #include "base/message_format.h"
+#include "config/settings_schema.h"
 #include "resource_ids.h"
 
 namespace zelt {
@@ -79,13 +80,13 @@ int compare(const JavaVersion& a, const JavaVersion& b) {
 
 JavaVersion minimumFromSetting(std::wstring_view text) {
     JavaVersion version;
-    if (text != L"any") version.parse(text, lowestPart);
+    if (!namesNoBound(minimumVersionKey, text)) version.parse(text, lowestPart);
     return version;
 }
 
 JavaVersion maximumFromSetting(std::wstring_view text) {
     JavaVersion version;
-    if (text == L"any") {
+    if (namesNoBound(maximumVersionKey, text)) {
         version.parts.fill(highestPart);
     } else {
         version.parse(text, highestPart);

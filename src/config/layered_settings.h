@@ -1,6 +1,7 @@
 #pragma once
 #include "config/builtin_settings.h"
 #include "config/settings_file.h"
+#include "config/settings_schema.h"
 
 namespace zelt {
 
@@ -17,6 +18,10 @@ public:
 
     std::uint32_t readSignature(unsigned char (&signature)[4]) const override { return file_.readSignature(signature); }
     std::wstring getString(std::wstring_view section, std::wstring_view key) const override;
+    // The key where the launcher reads it: through the layered view, or
+    // from the file alone.
+    std::wstring read(const SettingKey& key) const;
+    bool readSwitch(const SettingKey& key) const { return isSwitchOn(key, read(key)); }
     TextList sectionNames() const override { return file_.sectionNames(); }
     int writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value) override {
         return file_.writeString(section, key, value);

@@ -1,5 +1,7 @@
 #include "config/main_module.h"
 
+#include "base/text.h"
+
 namespace zelt {
 
 std::optional<MainModule> mainModuleOf(std::wstring_view mainClassSetting) {
@@ -10,5 +12,7 @@ std::optional<MainModule> mainModuleOf(std::wstring_view mainClassSetting) {
     if (!mainClass.empty() && mainClass.find(L'.') == std::wstring_view::npos) return std::nullopt;
     return MainModule{std::wstring(mainClassSetting.substr(0, slash)), std::wstring(mainClass)};
 }
+
+std::wstring programClassName(std::wstring_view name) { return replacedAll(std::wstring(name), L'/', L'.'); }
 
 }  // namespace zelt

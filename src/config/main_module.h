@@ -18,4 +18,8 @@ struct MainModule {
 // class in a named module always has a package.
 std::optional<MainModule> mainModuleOf(std::wstring_view mainClassSetting);
 
+// A class name as the program names it, with "." between its parts, whether
+// it was written with "." or with "/".
+std::wstring programClassName(std::wstring_view name);
+
 }  // namespace zelt

@@ -9,4 +9,8 @@ bool settingsPathBeside(std::wstring_view executable, std::wstring& path) {
     return true;
 }
 
+bool pairSettingsFilePath(std::wstring_view pairProduct, std::wstring& path) {
+    return settingsPathBeside(pairProduct, path);
+}
+
 }  // namespace zelt

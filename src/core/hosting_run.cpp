@@ -4,10 +4,8 @@
 #include "core/launcher_app.h"
 #include "jre/runtime_feature.h"
 #include "jvm/environment.h"
-#include "jvm/java_options.h"
-#include "jvm/main_jar.h"
+#include "jvm/vm_command.h"
 #include "resource_ids.h"
-#include "win/environment.h"
 #include "win/string_table.h"
 #include "win/unique_handle.h"
 
@@ -20,26 +18,34 @@ constexpr int uncaughtExceptionExit = 1;
 
 }  // namespace
 
-int LauncherApp::hostingRun() {
-    runtime_.feature = runtimeFeature(runtime_.jvmLibraryPath);
+struct LauncherApp::VmThreadJob {
+    LauncherApp& app;
+    const LaunchPlan& plan;
+    VmCommand& command;
+    // The runtime's feature release, 0 when unknown.
+    int feature = 0;
+};
+
+int LauncherApp::hostingRun(const Launch& launch) {
+    const LaunchPlan& plan = launch.plan;
+    const std::wstring& jvmLibraryPath = launch.runtime->jvmLibraryPath;
+    const int feature = runtimeFeature(jvmLibraryPath);
     report_.note([&] {
         return L"runtime generation: " +
-               (runtime_.feature != 0 ? std::to_wstring(runtime_.feature) : std::wstring(L"unknown (no release file)"));
+               (feature != 0 ? std::to_wstring(feature) : std::wstring(L"unknown (no release file)"));
     });
-    std::vector<std::string> environmentOptions = prepareEnvironment(runtime_.jvmLibraryPath, settings_, executable_);
-    if (wantsSplash(arguments_)) splash_.start(settingsStore_->file(), runtime_.jvmLibraryPath, report_);
-    if (!loadJvmLibrary()) return -1;
-    if (!readMainClassFromJar(settings_, report_, errors_)) return -1;
-    const JavaCommandOptions command{settings_.mainJar, settings_.mainModule, jdkJavaOptions()};
-    std::optional<VmOptions> options =
-        assembleVmOptions(std::move(environmentOptions), *settingsStore_, settings_.userVmParameters, executable_,
-                          command, report_, errors_);
-    if (!options) return -1;
-    vmOptions_ = std::move(*options);
-    arguments_.insert(arguments_.end(), vmOptions_.extraArguments.begin(), vmOptions_.extraArguments.end());
-    const bool stackSizeAskedFor = vmOptions_.stackSize != 0;
-    if (!stackSizeAskedFor) vmOptions_.stackSize = jvmLibrary_.defaultThreadStackSize();
-    if (runJvmThread(stackSizeAskedFor) != 0) {
+    const PreparedEnvironment environment = prepareEnvironment(jvmLibraryPath, plan.vm, plan.executable);
+    if (wantsSplash(launch.arguments)) splash_.start(plan.splash, jvmLibraryPath, report_);
+    if (!loadJvmLibrary(jvmLibraryPath, plan)) return -1;
+    const VmCommandSources sources{.environment = environment,
+                                   .mainClass = launch.mainClass,
+                                   .feature = feature,
+                                   .elevatedStart = elevatedStart_,
+                                   .commandLine = launch.arguments};
+    std::optional<VmCommand> command = assembleVmCommand(plan, sources, report_, errors_);
+    if (!command) return -1;
+    VmThreadJob job{*this, plan, *command, feature};
+    if (runJvmThread(job) != 0) {
         // The runtime's splash goes at once; the shutdown may wait long.
         splash_.closeNativeSplash();
         return -1;
@@ -47,36 +53,22 @@ int LauncherApp::hostingRun() {
     return vm_.mainThrew() ? uncaughtExceptionExit : 0;
 }
 
-bool LauncherApp::loadJvmLibrary() {
-    if (jvmLibrary_.load(runtime_.jvmLibraryPath, report_)) return true;
+bool LauncherApp::loadJvmLibrary(const std::wstring& path, const LaunchPlan& plan) {
+    if (jvmLibrary_.load(path, report_)) return true;
     // Before the message, so that the report tells what the user is looking
     // at.
-    writeReport();
+    writeReport(plan);
     jvmLibrary_.showLoadFailure(errors_);
     return false;
 }
 
-TextList LauncherApp::jdkJavaOptions() {
-    // java reads the variable from Java 9 on.
-    constexpr int firstReader = 9;
-    if (runtime_.feature < firstReader) return {};
-    const std::optional<std::wstring> value = environmentVariable(L"JDK_JAVA_OPTIONS");
-    if (!value || value->empty()) return {};
-    // Anyone can set it for an unelevated process that then asks for
-    // elevation: it must not decide what runs with the elevated rights.
-    if (elevatedStart_) {
-        report_.note([] { return std::wstring(L"JDK_JAVA_OPTIONS: ignored in an elevated start"); });
-        return {};
-    }
-    report_.note([&] { return L"JDK_JAVA_OPTIONS: " + *value; });
-    return splitJdkJavaOptions(*value);
-}
-
-int LauncherApp::runJvmThread(bool stackSizeAskedFor) {
+int LauncherApp::runJvmThread(VmThreadJob& job) {
+    const std::size_t askedFor = job.command.stackSize;
+    const std::size_t stackSize = askedFor != 0 ? askedFor : jvmLibrary_.defaultThreadStackSize();
     report_.handOver(L"starting the VM's thread");
     // Reserved, not committed: a large -Xss must not fail for want of
     // committed memory.
-    const UniqueHandle thread(CreateThread(nullptr, vmOptions_.stackSize, &LauncherApp::jvmThreadMain, this,
+    const UniqueHandle thread(CreateThread(nullptr, stackSize, &LauncherApp::jvmThreadMain, &job,
                                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     if (thread) {
         WaitForSingleObject(thread.get(), INFINITE);
@@ -86,45 +78,58 @@ int LauncherApp::runJvmThread(bool stackSizeAskedFor) {
     }
     const DWORD error = GetLastError();
     // The main thread's 1 MB is no stand-in for a stack size the user set.
-    if (stackSizeAskedFor) {
+    if (askedFor != 0) {
         errors_.showFormatted(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_JVM_THREAD_NOT_STARTED)},
                               static_cast<std::int32_t>(error));
         return 1;
     }
     // Without a thread of its own the VM runs on the main thread's stack; the
     // outcome is the same.
-    return jvmThreadBody();
+    return jvmThreadBody(job);
 }
 
-DWORD WINAPI LauncherApp::jvmThreadMain(void* app) {
-    return static_cast<DWORD>(static_cast<LauncherApp*>(app)->jvmThreadBody());
+DWORD WINAPI LauncherApp::jvmThreadMain(void* job) {
+    VmThreadJob& thisJob = *static_cast<VmThreadJob*>(job);
+    return static_cast<DWORD>(thisJob.app.jvmThreadBody(thisJob));
 }
 
-int LauncherApp::jvmThreadBody() {
+int LauncherApp::jvmThreadBody(VmThreadJob& job) {
     report_.takeOver();
-    const bool created = vm_.create(jvmLibrary_, vmOptions_.options);
+    const bool created = vm_.create(jvmLibrary_, job.command.options);
     // After the VM's creation and before its failure is shown, so that the
     // report tells what the user is looking at.
-    writeReport();
+    writeReport(job.plan);
     if (!created) {
         vm_.showCreationFailure();
         return 1;
     }
-    vm_.redirectStreams(vmOptions_.outputFiles);
-    const VmSession::MainHooks hooks{
-        // Again, now with the main class's lookup.
-        .lookedUp = [this] { writeReport(); },
-        .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
-        .threw = [this] { splash_.closeWindow(); },
-        .exits = [this](int code) { restartOnExit(code); },
-    };
-    const MainMethodRules rules = mainMethodRules(runtime_.feature, jvmLibrary_.findClassFromBootLoader() != nullptr,
-                                                  vmOptions_.options);
-    if (!vm_.invokeMain(settings_, arguments_, rules, hooks)) return 1;
+    vm_.redirectStreams(job.command.outputFiles);
+    const LaunchPlan& plan = job.plan;
+    const MainMethodRules rules =
+        mainMethodRules(job.feature, jvmLibrary_.findClassFromBootLoader() != nullptr, job.command.options);
+    const VmSession::MainCall call{.mainClass = job.command.mainClass,
+                                   .arguments = job.command.arguments,
+                                   .showsUncaughtException = plan.failureCheck,
+                                   .keepsThreadAttached = keepsThreadsAttached(plan.runtime.vendors)};
+    if (!vm_.invokeMain(call, rules, mainHooks(plan))) return 1;
     // A service's VM goes with its main thread, so that the service's stop
     // waits for the Java program here rather than in the shutdown.
-    if (settings_.isService) destroyVm();
+    if (plan.isService) destroyVm();
     return 0;
+}
+
+VmSession::MainHooks LauncherApp::mainHooks(const LaunchPlan& plan) {
+    return {
+        // Again, now with the main class's lookup.
+        .lookedUp = [this, &plan] { writeReport(plan); },
+        .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
+        .threw = [this] { splash_.closeWindow(); },
+        // Also while the shutdown waits for the program, when the plan is
+        // gone: it takes what it needs along.
+        .exits = [this, restartExitCode = plan.restartExitCode, executable = plan.executable](int code) {
+            restartOnExit(restartExitCode, executable, code);
+        },
+    };
 }
 
 void LauncherApp::destroyVm() {

@@ -2,6 +2,7 @@
 
 #include "base/command_line.h"
 #include "jvm/environment.h"
+#include "jvm/main_jar.h"
 #include "win/console.h"
 #include "win/token_elevation.h"
 
@@ -19,7 +20,7 @@ LauncherApp::~LauncherApp() {
     splash_.closeNativeSplash();
 }
 
-bool LauncherApp::init() {
+std::optional<Launch> LauncherApp::init() {
     // Windows' default handling ends the process too, but the code a script
     // sees must not depend on the console host.
     if (console_) endLaunchOnConsoleEvents();
@@ -28,22 +29,31 @@ bool LauncherApp::init() {
     // Before anything could load the VM or start a process (the pair, the
     // report's editor) that would inherit them.
     if (elevatedStart_) removedVariables_ = removeVmOptionVariables();
-    readCommandLine();
-    if (!loadSettings()) return false;
-    if (waitsForRuns()) return true;
-    if (!setupSingleInstance()) return false;
-    if (instance_.isSecondary()) return true;
-    applyWorkingDirectory();
-    return locateRuntime();
+    TextList arguments = readCommandLine();
+    std::optional<LaunchPlan> plan = loadSettings();
+    if (!plan) return std::nullopt;
+    Launch launch{std::move(*plan), std::move(arguments), std::nullopt, std::nullopt};
+    if (waitsForRuns(launch.plan)) return launch;
+    if (launch.plan.singleInstance) {
+        // Second starts reach the main class's secondaryMain: a main jar
+        // must have named it by now.
+        launch.mainClass = decideMainClass(launch.plan, report_, errors_);
+        if (!launch.mainClass || !setupSingleInstance(launch)) return std::nullopt;
+        if (instance_.isSecondary()) return launch;
+    }
+    applyWorkingDirectory(launch.plan);
+    launch.runtime = locateRuntime(launch.plan);
+    if (!launch.runtime) return std::nullopt;
+    return launch;
 }
 
-int LauncherApp::run() {
-    if (restart_.isWaiter()) return restart_.waitForRuns(executable_, errors_);
-    if (runtime_.handOverToPair) return runPairProduct();
+int LauncherApp::run(const Launch& launch) {
+    if (restart_.isWaiter()) return restart_.waitForRuns(launch.plan.executable, errors_);
     if (instance_.isSecondary()) return instance_.waitForPrimary();
-    return hostingRun();
+    if (launch.runtime->handOverToPair) return runPairProduct(launch.plan);
+    return hostingRun(launch);
 }
 
-void LauncherApp::readCommandLine() { arguments_ = argumentsFromCommandLine(GetCommandLineW()); }
+TextList LauncherApp::readCommandLine() { return argumentsFromCommandLine(GetCommandLineW()); }
 
 }  // namespace zelt

@@ -1,22 +1,24 @@
 #pragma once
 // The one application object of a launch: its member functions are the steps
-// of the launch, its members what the steps found and the subsystems that do
-// the work. The entry point creates it, calls init and run, and destroying it
-// is the shutdown.
+// of the launch, its members what this start is and the subsystems that own
+// what the launch holds (windows, threads, shared objects, the VM). What a
+// step finds is a value that the next steps take as an argument. The entry
+// point creates it, calls init and run, and destroying it is the shutdown.
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "base/text.h"
-#include "config/launcher_settings.h"
-#include "config/layered_settings.h"
+#include "config/launch_plan.h"
+#include "core/launch.h"
 #include "instance/restart.h"
 #include "instance/single_instance.h"
 #include "jre/runtime_locator.h"
 #include "jvm/jvm_library.h"
-#include "jvm/vm_options.h"
 #include "jvm/vm_session.h"
+#include "report/report_heading.h"
 #include "report/startup_report.h"
 #include "splash/splash.h"
 #include "win/error_box.h"
@@ -39,62 +41,66 @@ public:
     LauncherApp& operator=(const LauncherApp&) = delete;
     ~LauncherApp();
 
-    // True when run is to follow; on false the failing step has told the user.
-    bool init();
+    // What run takes; nothing when the launch ends here, after the failing
+    // step has told the user.
+    std::optional<Launch> init();
     // The process exit code.
-    int run();
+    int run(const Launch& launch);
 
 private:
     // Notes whether a hand-over started this process, and removes the mark.
     void takeHandOverMark();
-    void readCommandLine();
-    bool loadSettings();
+    TextList readCommandLine();
+    std::optional<LaunchPlan> loadSettings();
     // A console twin whose program may ask for a restart: true when this
     // process stays as the waiter of the program's runs.
-    bool waitsForRuns();
+    bool waitsForRuns(const LaunchPlan& plan);
     // The taskbar identity, before any window exists.
-    void applyApplicationId();
-    bool setupSingleInstance();
-    void applyWorkingDirectory();
-    bool locateRuntime();
-    SearchOutcome searchRuntime();
+    void applyApplicationId(const LaunchPlan& plan);
+    bool setupSingleInstance(const Launch& launch);
+    void applyWorkingDirectory(const LaunchPlan& plan);
+    std::optional<RuntimeChoice> locateRuntime(const LaunchPlan& plan);
+    SearchOutcome searchRuntime(const LaunchPlan& plan);
     SearchRules searchRules() const;
-    std::optional<RuntimeChoice> askForRuntime();
+    std::optional<RuntimeChoice> askForRuntime(const LaunchPlan& plan);
+    // Where the user's pick is remembered: the per-user files, or the
+    // settings files without them.
+    void rememberPick(const LaunchPlan& plan, const std::wstring& folder);
     // Why a runtime that seems to be there was not taken: it is built for
     // another system.
     void tellForeignRuntimes(const std::vector<ForeignRuntime>& runtimes);
-    // The console twins' runtime-not-found dialog: what is needed and how to
-    // provide it, on the standard error.
-    void tellRuntimeNotFound();
 
-    int runPairProduct();
-    int hostingRun();
-    bool loadJvmLibrary();
+    int runPairProduct(const LaunchPlan& plan);
+    int hostingRun(const Launch& launch);
+    bool loadJvmLibrary(const std::wstring& path, const LaunchPlan& plan);
+    // What the VM's thread runs with (hosting_run.cpp).
+    struct VmThreadJob;
     // Runs jvmThreadBody on a thread with the VM's stack size; its result.
-    // The words of JDK_JAVA_OPTIONS for a runtime that reads it, unless
-    // this is an elevated start.
-    TextList jdkJavaOptions();
-    int runJvmThread(bool stackSizeAskedFor);
-    static DWORD WINAPI jvmThreadMain(void* app);
-    int jvmThreadBody();
+    int runJvmThread(VmThreadJob& job);
+    static DWORD WINAPI jvmThreadMain(void* job);
+    int jvmThreadBody(VmThreadJob& job);
+    // What the launch does around the main method, on the VM's thread.
+    VmSession::MainHooks mainHooks(const LaunchPlan& plan);
     void destroyVm();
     // The exit hook's step: when the program ends the process with the
     // restart code, the launch starts again (or a waiter is asked to start
     // it) and this process ends.
-    void restartOnExit(int code);
+    void restartOnExit(std::optional<std::int32_t> restartExitCode, const std::wstring& executable, int code);
 
     // The start-up report (ZELT_DIAGNOSE).
-    TextList reportHeading();
-    void writeReport();
+    HeadingFacts headingFacts(const LaunchPlan& plan) const;
+    TextList reportHeading(const HeadingFacts& facts);
+    void writeReport(const LaunchPlan& plan);
     // Writes what is known so far when a single-instance wait begins or
     // moves on, so that a start that seems to hang tells why.
-    void writeWaitingReport();
-    // Writes the report where ZELT_DIAGNOSE asks; a console twin names the
-    // file on the standard error the first time.
-    void saveReport(const StartupReport& report);
+    void writeWaitingReport(const HeadingFacts& facts, const std::wstring& perUserFile);
+    // Writes the report where ZELT_DIAGNOSE asks, beside perUserFile for
+    // "1"; a console twin names the file on the standard error the first
+    // time.
+    void saveReport(const StartupReport& report, const std::wstring& perUserFile);
     // Runs the search again with the report on, writes it and shows it;
     // true when it is shown.
-    bool showReportOnDemand(HWND owner);
+    bool showReportOnDemand(const LaunchPlan& plan, HWND owner);
 
     // An elevated start of a launcher built to ask for elevation. It trusts
     // nothing that an unelevated process can write: ZELT_DIAGNOSE, the
@@ -117,18 +123,9 @@ private:
     // A run's waiter shares the console and ends with the run: it does not
     // count as another process there.
     ErrorBox errors_{console_, restart_.waiterId()};
-    TextList arguments_;
-    // Read once, by the first step that needs it.
-    std::wstring executable_;
-    // The settings file as read once by loadSettings; every later step asks
-    // this copy rather than opening the file again.
-    std::optional<LayeredSettings> settingsStore_;
-    LauncherSettings settings_;
-    RuntimeChoice runtime_;
     SingleInstance instance_;
     Splash splash_{errors_.owner()};
     JvmLibrary jvmLibrary_;
-    VmOptions vmOptions_;
     VmSession vm_{report_, errors_};
 };
 

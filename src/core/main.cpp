@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "base/manifest_level.h"
 #include "core/launcher_app.h"
@@ -36,7 +37,7 @@ int launch() {
         SetThreadLocale(GetSystemDefaultLCID());
         // Makes this a GUI thread with a message queue from the start.
         DefWindowProcW(nullptr, 0, 0, 0);
-        if (app.init()) result = app.run();
+        if (const std::optional<zelt::Launch> launch = app.init()) result = app.run(*launch);
     }
     return result;
 }

@@ -23,21 +23,21 @@ void LauncherApp::takeHandOverMark() {
     setEnvironmentVariable(handOverMark, nullptr);
 }
 
-int LauncherApp::runPairProduct() {
+int LauncherApp::runPairProduct(const LaunchPlan& plan) {
     // Nothing of this process runs after the hand-over, so its own
     // environment carries the mark to the pair.
     setEnvironmentVariable(handOverMark, L"1");
     // The pair hosts the VM, whose handlers run the program's shutdown on
     // Ctrl+C and the like; this process must outlive it to pass on its code.
     std::optional<ConsoleEventsLeftToChild> events;
-    if (console_ && settings_.waitForPair) events.emplace();
+    if (console_ && plan.waitForPair) events.emplace();
     // The command line goes over unchanged, program name included: the
     // paired launcher drops that name itself and so sees exactly our
     // arguments. A console twin's pair shares its console; it must also read
     // and write whatever the caller redirected this process's streams to.
     ChildProcess pair;
     DWORD error = 0;
-    if (!pair.start({.application = settings_.pairProduct,
+    if (!pair.start({.application = plan.pairProduct,
                      .commandLine = GetCommandLineW(),
                      .standardHandles = console_},
                     error)) {
@@ -45,7 +45,7 @@ int LauncherApp::runPairProduct() {
                               static_cast<std::int32_t>(error));
         return -1;
     }
-    if (!settings_.waitForPair) return 0;
+    if (!plan.waitForPair) return 0;
     if (events) events->childStarted(pair.handle());
     const int code = pair.waitForExit();
     // Before the handle it names is closed.

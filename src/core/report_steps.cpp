@@ -1,47 +1,46 @@
 // The start-up report's own steps: its heading, and writing it, also on
 // demand from the runtime-not-found dialog.
 #include "base/console_text.h"
-#include "config/per_user_settings_path.h"
 #include "core/launcher_app.h"
-#include "report/report_heading.h"
 #include "win/console.h"
 #include "win/module_path.h"
 #include "win/shell_open.h"
 
 namespace zelt {
 
-TextList LauncherApp::reportHeading() {
-    // A service and an elevated start read no per-user file.
-    const bool readsPerUserFile = !settings_.isService && !elevatedStart_;
-    const std::wstring perUser = readsPerUserFile ? ownPerUserSettingsPath(settings_, executable_, false) : L"";
-    const HeadingFacts facts{.executable = executable_,
-                             .settingsFile = settingsStore_->file().path(),
-                             .perUserSettingsFile = perUser,
-                             .noRoamingFolder = readsPerUserFile && perUser.empty(),
-                             .perUserJrePath = settings_.perUserJrePath,
-                             .elevatedStart = elevatedStart_,
-                             .removedVariables = removedVariables_,
-                             .recentRestarts = restart_.recentRestarts()};
+HeadingFacts LauncherApp::headingFacts(const LaunchPlan& plan) const {
+    const PerUserFiles& perUser = plan.perUser;
+    return {.executable = plan.executable,
+            .settingsFile = plan.settingsFile,
+            .perUserSettingsFile = perUser.used ? perUser.own.file : L"",
+            .noRoamingFolder = perUser.used && perUser.own.file.empty(),
+            .perUserJrePath = perUser.holdsJrePath,
+            .elevatedStart = elevatedStart_,
+            .removedVariables = removedVariables_,
+            .recentRestarts = restart_.recentRestarts()};
+}
+
+TextList LauncherApp::reportHeading(const HeadingFacts& facts) {
     return zelt::reportHeading(facts, instance_.reportLines());
 }
 
-void LauncherApp::writeReport() {
+void LauncherApp::writeReport(const LaunchPlan& plan) {
     // An elevated start writes the report only when the user asks for it,
     // into a file of its own; a Details click turns the report on, and the
     // launch may go on from there.
-    if (report_.enabled() && !elevatedStart_) saveReport(report_);
+    if (report_.enabled() && !elevatedStart_) saveReport(report_, plan.perUser.own.file);
 }
 
-void LauncherApp::writeWaitingReport() {
+void LauncherApp::writeWaitingReport(const HeadingFacts& facts, const std::wstring& perUserFile) {
     if (!report_.enabled()) return;
     // A copy: the search, if it follows, notes the heading itself.
     StartupReport report = report_;
-    report.note([&] { return reportHeading(); });
-    saveReport(report);
+    report.note([&] { return reportHeading(facts); });
+    saveReport(report, perUserFile);
 }
 
-void LauncherApp::saveReport(const StartupReport& report) {
-    const std::wstring path = report.reportPath(ownPerUserSettingsPath(settings_, executable_, false));
+void LauncherApp::saveReport(const StartupReport& report, const std::wstring& perUserFile) {
+    const std::wstring path = report.reportPath(perUserFile);
     if (!report.write(path) || !console_ || reportPathTold_) return;
     // "1" puts it in the per-user folder, which nothing else shows: the
     // console says where, once, as the first write lands.
@@ -49,12 +48,12 @@ void LauncherApp::saveReport(const StartupReport& report) {
     writeStandardError(consoleMessageLine(executableFileName(), L"Start-up report: " + path));
 }
 
-bool LauncherApp::showReportOnDemand(HWND owner) {
+bool LauncherApp::showReportOnDemand(const LaunchPlan& plan, HWND owner) {
     // The search failed before, so running it again changes nothing but the
     // report, which now lists all it sees.
     report_.restart();
-    searchRuntime();
-    const std::wstring perUser = ownPerUserSettingsPath(settings_, executable_, false);
+    searchRuntime(plan);
+    const std::wstring& perUser = plan.perUser.own.file;
     // The per-user folder is the user's to fill: an elevated start writes
     // only a file of its own there, and shows it without a file association,
     // which is the user's to change and must not decide what runs with the

@@ -4,18 +4,17 @@
 
 namespace zelt {
 
-bool LauncherApp::waitsForRuns() {
+bool LauncherApp::waitsForRuns(const LaunchPlan& plan) {
     // Whoever started a console twin waits for that process and reads its
     // exit code, so with a restart in prospect it stays until the program's
-    // last run has ended. A service is the service manager's to restart.
-    if (!console_ || !settings_.restartExitCode || settings_.isService) return false;
+    // last run has ended.
+    if (!console_ || !plan.restartExitCode) return false;
     return !restart_.startedByWaiter() && restart_.becomeWaiter();
 }
 
-void LauncherApp::restartOnExit(int code) {
-    // A service is the service manager's to restart; a copy started from
-    // here would run outside it.
-    if (settings_.isService || settings_.restartExitCode != code) return;
+void LauncherApp::restartOnExit(std::optional<std::int32_t> restartExitCode, const std::wstring& executable,
+                                int code) {
+    if (restartExitCode != code) return;
     // The waiter starts the next run once this process, and with it the VM,
     // is gone; this run's code is for the waiter alone.
     if (restart_.startedByWaiter()) {
@@ -28,7 +27,7 @@ void LauncherApp::restartOnExit(int code) {
     // this process to end instead, and so finds its single-instance objects
     // released. Whoever waits for this process learns that the program did
     // not fail.
-    if (restart_.startAgain(executable_, errors_)) ExitProcess(0);
+    if (restart_.startAgain(executable, errors_)) ExitProcess(0);
 }
 
 }  // namespace zelt

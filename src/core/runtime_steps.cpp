@@ -1,7 +1,7 @@
 // The launch's runtime steps: the search, and the user's pick when it finds
 // nothing.
-#include "config/per_user_settings.h"
-#include "config/per_user_settings_path.h"
+#include "config/per_user_folders.h"
+#include "config/settings_path.h"
 #include "core/launcher_app.h"
 #include "jre/ask_for_runtime.h"
 #include "resource_ids.h"
@@ -9,27 +9,24 @@
 
 namespace zelt {
 
-bool LauncherApp::locateRuntime() {
-    SearchOutcome outcome = searchRuntime();
-    writeReport();
-    std::optional<RuntimeChoice> found = std::move(outcome.choice);
-    if (!found) tellForeignRuntimes(outcome.foreignRuntimes);
-    if (!found && console_) {
-        tellRuntimeNotFound();
+std::optional<RuntimeChoice> LauncherApp::locateRuntime(const LaunchPlan& plan) {
+    SearchOutcome outcome = searchRuntime(plan);
+    writeReport(plan);
+    if (outcome.choice) return std::move(outcome.choice);
+    tellForeignRuntimes(outcome.foreignRuntimes);
+    if (console_) {
+        tellRuntimeNotFound(plan.runtime, plan.settingsFile);
         // Started from Explorer, the text goes with the console window: the
         // dialog follows, and with it the chance to pick a runtime.
-        if (!consoleIsOwnAlone(restart_.waiterId())) return false;
+        if (!consoleIsOwnAlone(restart_.waiterId())) return std::nullopt;
     }
-    if (!found) found = askForRuntime();
-    if (!found) return false;
-    runtime_ = std::move(*found);
-    return true;
+    return askForRuntime(plan);
 }
 
-SearchOutcome LauncherApp::searchRuntime() {
+SearchOutcome LauncherApp::searchRuntime(const LaunchPlan& plan) {
     const auto timer = report_.phase(L"runtime search");
-    report_.note([&] { return reportHeading(); });
-    return RuntimeLocator(settings_, executable_, report_, searchRules()).search();
+    report_.note([&] { return reportHeading(headingFacts(plan)); });
+    return RuntimeLocator(plan, report_, searchRules()).search();
 }
 
 SearchRules LauncherApp::searchRules() const {
@@ -44,25 +41,26 @@ void LauncherApp::tellForeignRuntimes(const std::vector<ForeignRuntime>& runtime
     }
 }
 
-void LauncherApp::tellRuntimeNotFound() { zelt::tellRuntimeNotFound(settings_, settingsStore_->file().path()); }
-
-std::optional<RuntimeChoice> LauncherApp::askForRuntime() {
+std::optional<RuntimeChoice> LauncherApp::askForRuntime(const LaunchPlan& plan) {
     const std::optional<RuntimePick> pick =
-        zelt::askForRuntime(settings_, [this](HWND owner) { return showReportOnDemand(owner); });
+        zelt::askForRuntime(plan.runtime, [&](HWND owner) { return showReportOnDemand(plan, owner); });
     if (!pick) return std::nullopt;
-    RuntimeChoice choice = RuntimeLocator(settings_, executable_, report_, searchRules()).choose(pick->jvmLibraryPath);
-    // A service has no user of its own to remember the folder for, and an
-    // elevated start reads no per-user file, so for both it goes into the
-    // settings files; anyone else keeps it in the per-user files.
-    if (settings_.isService || elevatedStart_) {
-        rememberRuntimeFolder(settingsStore_->file().path(), pick->folder);
-        std::wstring pairFile;
-        if (pairSettingsFilePath(settings_.pairProduct, pairFile)) rememberRuntimeFolder(pairFile, pick->folder);
-    } else {
-        rememberRuntimeFolder(ownPerUserSettingsPath(settings_, executable_, true), pick->folder);
-        rememberRuntimeFolder(pairPerUserSettingsPath(settings_), pick->folder);
-    }
+    RuntimeChoice choice = RuntimeLocator(plan, report_, searchRules()).choose(pick->jvmLibraryPath);
+    rememberPick(plan, pick->folder);
     return choice;
+}
+
+void LauncherApp::rememberPick(const LaunchPlan& plan, const std::wstring& folder) {
+    const PerUserFiles& perUser = plan.perUser;
+    if (perUser.used) {
+        createPerUserFolders(perUser.own);
+        rememberRuntimeFolder(perUser.own.file, folder);
+        rememberRuntimeFolder(perUser.pair, folder);
+        return;
+    }
+    rememberRuntimeFolder(plan.settingsFile, folder);
+    std::wstring pairFile;
+    if (pairSettingsFilePath(plan.pairProduct, pairFile)) rememberRuntimeFolder(pairFile, folder);
 }
 
 }  // namespace zelt

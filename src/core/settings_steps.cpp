@@ -1,7 +1,8 @@
-// The launch's settings steps: reading the settings once, and the working
-// directory they may ask for.
+// The launch's settings steps: reading the settings once into the plan, and
+// the working directory they may ask for.
 #include "base/message_format.h"
 #include "config/builtin_settings_text.h"
+#include "config/layered_settings.h"
 #include "config/settings_path.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
@@ -23,38 +24,39 @@ std::wstring noMainClassText(const std::wstring& settingsFile) {
 
 }  // namespace
 
-bool LauncherApp::loadSettings() {
+std::optional<LaunchPlan> LauncherApp::loadSettings() {
     const auto timer = report_.phase(L"reading the settings");
+    std::wstring executable;
     DWORD error = 0;
-    if (!modulePath(nullptr, executable_, error)) {
+    if (!modulePath(nullptr, executable, error)) {
         errors_.showFormatted(IDS_WINDOWS_EXCEPTION, {loadStringTableText(IDS_MODULE_PATH_FAILED)},
                               static_cast<std::int32_t>(error));
-        return false;
+        return std::nullopt;
     }
     std::wstring path;
-    if (!settingsPathBeside(executable_, path)) return false;
-    const LayeredSettings& store = settingsStore_.emplace(path, builtInSettingsText());
-    const bool read = readLauncherSettings(store, executable_, elevatedStart_, settings_);
-    applyApplicationId();
-    if (read) return true;
+    if (!settingsPathBeside(executable, path)) return std::nullopt;
+    LaunchPlan plan = readLaunchPlan(LayeredSettings(path, builtInSettingsText()), executable, elevatedStart_);
+    applyApplicationId(plan);
+    if (namesMainClass(plan)) return plan;
     // The search never runs: the report tells at least which files were
     // read, and what became of them.
-    report_.note([&] { return reportHeading(); });
-    writeReport();
+    report_.note([&] { return reportHeading(headingFacts(plan)); });
+    writeReport(plan);
     errors_.show(noMainClassText(path));
-    return false;
+    return std::nullopt;
 }
 
-void LauncherApp::applyApplicationId() {
+void LauncherApp::applyApplicationId(const LaunchPlan& plan) {
     // Without the setting Windows groups the windows by executable, as ever.
-    if (!settings_.applicationId.empty()) setExplicitAppUserModelId(settings_.applicationId);
+    if (!plan.applicationId.empty()) setExplicitAppUserModelId(plan.applicationId);
 }
 
-void LauncherApp::applyWorkingDirectory() {
-    if (!settings_.overrideWorkingDir) return;
-    const size_t slash = executable_.rfind(L'\\');
+void LauncherApp::applyWorkingDirectory(const LaunchPlan& plan) {
+    if (!plan.overrideWorkingDir) return;
+    const std::wstring& executable = plan.executable;
+    const size_t slash = executable.rfind(L'\\');
     if (slash == std::wstring::npos || slash == 0) return;
-    SetCurrentDirectoryW(executable_.substr(0, slash).c_str());
+    SetCurrentDirectoryW(executable.substr(0, slash).c_str());
 }
 
 }  // namespace zelt

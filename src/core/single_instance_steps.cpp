@@ -1,22 +1,18 @@
 // The launch's single-instance step: whether this start is the primary, or
 // a secondary that hands its arguments over and waits for the answer.
-#include "config/switch_keys.h"
 #include "core/launcher_app.h"
-#include "jvm/main_jar.h"
 
 namespace zelt {
 
-bool LauncherApp::setupSingleInstance() {
-    // Asked of the file here rather than kept in the loaded settings: these
-    // two decide before anything else of the launch is prepared.
-    const LayeredSettings& settings = *settingsStore_;
-    if (readSwitch(settings, applicationTypeSwitch)) return true;
-    if (!readSwitch(settings, singleInstanceSwitch)) return true;
-    // Second starts reach the main class's secondaryMain: a main jar must
-    // have named it by now.
-    if (!readMainClassFromJar(settings_, report_, errors_)) return false;
-    return instance_.setup(executable_, arguments_, settings_.mainClass, keepsThreadsAttached(settings_.vendors),
-                           [this] { writeWaitingReport(); });
+bool LauncherApp::setupSingleInstance(const Launch& launch) {
+    const LaunchPlan& plan = launch.plan;
+    // The listener keeps it for the whole launch: what the report needs
+    // goes with it.
+    auto waiting = [this, facts = headingFacts(plan), perUserFile = plan.perUser.own.file] {
+        writeWaitingReport(facts, perUserFile);
+    };
+    return instance_.setup(plan.executable, launch.arguments, launch.mainClass->name,
+                           keepsThreadsAttached(plan.runtime.vendors), std::move(waiting));
 }
 
 }  // namespace zelt

@@ -75,7 +75,7 @@ bool serve(JNIEnv* env, const HandOffRequest& request) {
         answer(request, unservedHandOff);
         return false;
     }
-    const auto mainClass = makeLocalRef(env, findClassNamed(env, request.service->mainClass));
+    const auto mainClass = makeLocalRef(env, findClassNamed(env, jniClassName(request.service->mainClass)));
     bool intForm = false;
     const jmethodID method = mainClass ? findSecondaryMain(env, mainClass.get(), intForm) : nullptr;
     const auto arguments = makeLocalRef(env, method != nullptr ? toJavaStringArray(request.arguments, env) : nullptr);

@@ -27,7 +27,7 @@ inline constexpr std::int32_t unservedHandOff = -1;
 struct HandOffService {
     UniqueHandle readyEvent;
     std::atomic<JavaVM*> vm{nullptr};
-    std::wstring mainClass;  // with "/" between its parts
+    std::wstring mainClass;  // as the program names it
     // The IBM keep-alive: a worker thread ends still attached.
     bool keepAttached = false;
     UINT handOffMessage = 0;

@@ -2,8 +2,8 @@
 
 #include "base/console_text.h"
 #include "base/message_format.h"
-#include "config/setting_sections.h"
 #include "config/settings_file.h"
+#include "config/settings_schema.h"
 #include "jre/runtime_not_found_dialog.h"
 #include "resource_ids.h"
 #include "win/console.h"
@@ -14,20 +14,20 @@ namespace zelt {
 namespace {
 
 // The dialog's text: the runtime that the settings ask for.
-std::wstring requiredRuntimeText(const LauncherSettings& settings) {
+std::wstring requiredRuntimeText(const RuntimeSettings& settings) {
     const unsigned format = settings.jvmType == JvmType::Server ? IDS_JRE_NOT_FOUND_SERVER : IDS_JRE_NOT_FOUND;
     return formatMessage(loadStringTableText(format), {settings.versionRange.describe(loadStringTableText)});
 }
 
 }  // namespace
 
-std::optional<RuntimePick> askForRuntime(const LauncherSettings& settings, LinkAction showReport) {
+std::optional<RuntimePick> askForRuntime(const RuntimeSettings& settings, LinkAction showReport) {
     RuntimeNotFoundDialog dialog(requiredRuntimeText(settings), settings.jvmType, std::move(showReport));
     if (dialog.show(GetActiveWindow()) != IDOK) return std::nullopt;
     return RuntimePick{dialog.chosenLibrary(), dialog.chosenFolder()};
 }
 
-void tellRuntimeNotFound(const LauncherSettings& settings, const std::wstring& settingsFile) {
+void tellRuntimeNotFound(const RuntimeSettings& settings, const std::wstring& settingsFile) {
     const std::wstring name = executableFileName();
     const std::wstring required = requiredRuntimeText(settings);
     const std::wstring url = loadStringTableText(IDS_DOWNLOAD_URL);
@@ -37,7 +37,7 @@ void tellRuntimeNotFound(const LauncherSettings& settings, const std::wstring& s
 
 void rememberRuntimeFolder(const std::wstring& settingsFile, const std::wstring& folder) {
     if (settingsFile.empty()) return;
-    SettingsFile(settingsFile).writeString(runtimeSection, L"JRE Path", folder);
+    SettingsFile(settingsFile).writeString(jrePathKey.section, jrePathKey.key, folder);
 }
 
 }  // namespace zelt

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "config/launcher_settings.h"
+#include "config/launch_plan.h"
 #include "win/hyperlink.h"
 
 namespace zelt {
@@ -18,12 +18,12 @@ struct RuntimePick {
 // Shows the runtime-not-found dialog for the settings' version range and JVM
 // type, owned by the active window; showReport is what its "Details" link
 // does. The pick after OK, nothing after Cancel.
-std::optional<RuntimePick> askForRuntime(const LauncherSettings& settings, LinkAction showReport);
+std::optional<RuntimePick> askForRuntime(const RuntimeSettings& settings, LinkAction showReport);
 
 // The console twins' stand-in for the dialog: on the standard error, the
 // required runtime, the download address, and how to point the program at
 // an installed runtime through settingsFile or JAVA_HOME.
-void tellRuntimeNotFound(const LauncherSettings& settings, const std::wstring& settingsFile);
+void tellRuntimeNotFound(const RuntimeSettings& settings, const std::wstring& settingsFile);
 
 // Writes the folder as "JRE Path" into the settings file at path; nothing
 // for an empty path. A failed write only means the user is asked again next

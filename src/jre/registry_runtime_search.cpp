@@ -36,7 +36,7 @@ std::optional<JavaVersion> releaseVersionOf(const std::wstring& home) {
 
 // The version subkeys of every key of the table, in table order; the keys
 // that the settings do not search are not opened.
-std::vector<RegisteredNames> registeredNames(const LauncherSettings& settings, bool useOtherView) {
+std::vector<RegisteredNames> registeredNames(const RuntimeSettings& settings, bool useOtherView) {
     const RegistrySearch search =
         settings.classicRegistrySearch ? RegistrySearch::Classic : RegistrySearch::AllVendors;
     std::vector<RegisteredNames> registered;
@@ -74,7 +74,7 @@ std::wstring readRegisteredHome(const RegistryRuntimeKey& key, const std::wstrin
 std::optional<JreCandidate> RegistryRuntimeSearch::search(bool useOtherView) {
     // The other view only matters when there is a paired launcher to take
     // the runtimes registered there.
-    if (useOtherView && settings_.pairProduct.empty()) {
+    if (useOtherView && !hasPairProduct_) {
         report_.note([] {
             return L"  The " + std::wstring(otherViewName) + L" registry view: not searched (no Pair Product)";
         });

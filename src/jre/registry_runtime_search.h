@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/launcher_settings.h"
+#include "config/launch_plan.h"
 #include "jre/candidate_order.h"
 #include "jre/search_report.h"
 #include "report/startup_report.h"
@@ -16,8 +16,10 @@ namespace zelt {
 
 class RegistryRuntimeSearch {
 public:
-    RegistryRuntimeSearch(const LauncherSettings& settings, StartupReport& report)
-        : settings_(settings), report_(report) {}
+    // hasPairProduct: a paired launcher may take the runtimes of the other
+    // registry view.
+    RegistryRuntimeSearch(const RuntimeSettings& settings, bool hasPairProduct, StartupReport& report)
+        : settings_(settings), hasPairProduct_(hasPairProduct), report_(report) {}
 
     // The runtime chosen in this launcher's own registry view, or with
     // useOtherView in the other one, where the paired launcher's runtimes are
@@ -40,7 +42,8 @@ private:
                                         std::wstring_view homeSubkey, bool useOtherView, const PathExistsTest& exists,
                                         const std::vector<JreCandidate>& earlier, JreCandidate& candidate);
 
-    const LauncherSettings& settings_;
+    const RuntimeSettings& settings_;
+    const bool hasPairProduct_;
     StartupReport& report_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/path.h"
 #include "base/reference_expansion.h"
+#include "config/settings_schema.h"
 #include "jre/candidate_order.h"
 #include "jre/image_machine.h"
 #include "jre/jvm_library_choice.h"
@@ -61,7 +62,7 @@ SearchOutcome RuntimeLocator::search() {
     foreignRuntimes_.clear();
     uncheckedHomes_.clear();
     report_.note([] { return L"Settings that decide the search:"; });
-    report_.note([&] { return searchSettingLines(settings_); });
+    report_.note([&] { return searchSettingLines(plan_); });
     const bool found = tryConfiguredPath() || tryBesideExecutable() || tryRegistry() || tryJavaHome();
     if (!found) {
         for (const std::wstring& home : uncheckedHomes_) checkForeignRuntime(home);
@@ -81,10 +82,11 @@ RuntimeChoice RuntimeLocator::choose(const std::wstring& jvmLibraryPath) {
 }
 
 bool RuntimeLocator::useRuntime(const std::wstring& home, bool checkMachine) {
-    const JvmLibraryChoice choice = chooseJvmLibrary(home, settings_.jvmType, entryExists);
+    const JvmLibraryChoice choice = chooseJvmLibrary(home, plan_.runtime.jvmType, entryExists);
     report_.note([&] {
         if (!choice.path.empty()) return L"    JVM library: " + choice.path;
-        return L"    No JVM library for JVM Type " + jvmTypeName(settings_.jvmType) + L" in " + home;
+        return L"    No JVM library for " + std::wstring(jvmTypeKey.key) + L" " + jvmTypeName(plan_.runtime.jvmType) +
+               L" in " + home;
     });
     if (choice.path.empty()) {
         lookedForRuntimeIn(home);
@@ -96,13 +98,16 @@ bool RuntimeLocator::useRuntime(const std::wstring& home, bool checkMachine) {
 }
 
 bool RuntimeLocator::tryConfiguredPath() {
-    report_.note([&] { return L"1. Configured runtime folder (JRE Path): " + settingText(settings_.jrePath); });
-    return !settings_.jrePath.empty() && useRuntime(withTrailingBackslash(settings_.jrePath), true);
+    const std::wstring& jrePath = plan_.runtime.jrePath;
+    report_.note([&] {
+        return L"1. Configured runtime folder (" + std::wstring(jrePathKey.key) + L"): " + settingText(jrePath);
+    });
+    return !jrePath.empty() && useRuntime(withTrailingBackslash(jrePath), true);
 }
 
 bool RuntimeLocator::tryBesideExecutable() {
     report_.note([] { return L"2. A runtime beside the executable (its bin\\java.dll):"; });
-    const std::wstring folder = folderOf(executable_);
+    const std::wstring folder = folderOf(plan_.executable);
     for (const std::wstring& home : {folder, folder + L"jre\\"}) {
         const std::wstring marker = home + std::wstring(javaLibraryMarker);
         const bool exists = entryExists(marker);
@@ -116,7 +121,7 @@ bool RuntimeLocator::tryBesideExecutable() {
 
 bool RuntimeLocator::tryRegistry() {
     report_.note([] { return L"3. Runtimes registered under HKEY_LOCAL_MACHINE:"; });
-    RegistryRuntimeSearch registry(settings_, report_);
+    RegistryRuntimeSearch registry(plan_.runtime, !plan_.pairProduct.empty(), report_);
     std::optional<JreCandidate> candidate = registry.search(false);
     if (!candidate) {
         candidate = registry.search(true);
@@ -152,9 +157,9 @@ bool RuntimeLocator::tryJavaHome() {
 
 void RuntimeLocator::checkJvmMachine() {
     choice_.handOverToPair = false;
-    if (settings_.pairProduct.empty()) return;
+    if (plan_.pairProduct.empty()) return;
     const std::optional<std::uint16_t> machine = imageMachine(choice_.jvmLibraryPath);
-    const bool fitsPair = handsOverToPair(machine, imageMachine(settings_.pairProduct), ownMachine);
+    const bool fitsPair = handsOverToPair(machine, imageMachine(plan_.pairProduct), ownMachine);
     choice_.handOverToPair = fitsPair && !rules_.startedByHandOver;
     report_.note([&] {
         if (fitsPair) return handOverText();

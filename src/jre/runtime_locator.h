@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/launcher_settings.h"
+#include "config/launch_plan.h"
 #include "jre/foreign_runtime.h"
 #include "report/startup_report.h"
 
@@ -19,9 +19,6 @@ struct RuntimeChoice {
     // The library is built for the paired launcher's machine: the launch
     // goes to that launcher ("Pair Product").
     bool handOverToPair = false;
-    // Its feature release (8, 17, 25) from its "release" file; 0 when that
-    // cannot be read. Known only when the launch hosts the VM itself.
-    int feature = 0;
 };
 
 // What the search found: the runtime, and the runtimes for another system
@@ -50,9 +47,8 @@ struct SearchRules {
 
 class RuntimeLocator {
 public:
-    RuntimeLocator(const LauncherSettings& settings, const std::wstring& executable, StartupReport& report,
-                   SearchRules rules)
-        : settings_(settings), executable_(executable), report_(report), rules_(rules) {}
+    RuntimeLocator(const LaunchPlan& plan, StartupReport& report, SearchRules rules)
+        : plan_(plan), report_(report), rules_(rules) {}
 
     // Steps 1 to 4 of the search, without asking the user: the runtime
     // chosen, or nothing when none fits.
@@ -81,8 +77,7 @@ private:
     // system; it is kept once, however many steps look at it.
     void checkForeignRuntime(const std::wstring& home);
 
-    const LauncherSettings& settings_;
-    const std::wstring& executable_;
+    const LaunchPlan& plan_;
     StartupReport& report_;
     const SearchRules rules_;
     RuntimeChoice choice_;

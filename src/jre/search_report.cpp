@@ -1,11 +1,15 @@
 #include "jre/search_report.h"
 
+#include "config/settings_schema.h"
 #include "report/report_text.h"
 
 namespace zelt {
 namespace {
 
 std::wstring yesNo(bool value) { return value ? L"yes" : L"no"; }
+
+// "  JRE Path: ", before the setting's value.
+std::wstring settingLabel(const SettingKey& key) { return L"  " + std::wstring(key.key) + L": "; }
 
 std::wstring sourcesText(const RuntimeSourceFlags& sources) {
     if (!sources.mixSources && !sources.jdkSource && !sources.jreSource) return L"no registry key (unknown value)";
@@ -70,25 +74,27 @@ std::wstring jvmTypeName(JvmType type) {
     return L"default (any VM, the client VM first)";
 }
 
-TextList searchSettingLines(const LauncherSettings& settings) {
+TextList searchSettingLines(const LaunchPlan& plan) {
+    const RuntimeSettings& settings = plan.runtime;
+    const VendorFlags& vendors = settings.vendors;
     const JavaVersionRange& range = settings.versionRange;
     return {
-        L"  JRE Path: " + settingText(settings.jrePath),
-        L"  JVM Type: " + jvmTypeName(settings.jvmType),
-        L"  JVM Source: " + sourcesText(settings.sources),
-        L"  VM Provider: " + vendorText(L"JavaSoft", settings.vendors.allowJavaSoft, settings.vendors.favourJavaSoft) +
-            L"; " + vendorText(L"JRockit", settings.vendors.allowJRockit, settings.vendors.favourJRockit) + L"; " +
-            vendorText(L"IBM", settings.vendors.allowIbm, settings.vendors.favourIbm),
-        L"  Registry Search: " +
+        settingLabel(jrePathKey) + settingText(settings.jrePath),
+        settingLabel(jvmTypeKey) + jvmTypeName(settings.jvmType),
+        settingLabel(jvmSourceKey) + sourcesText(settings.sources),
+        settingLabel(vmProviderKey) + vendorText(L"JavaSoft", vendors.allowJavaSoft, vendors.favourJavaSoft) + L"; " +
+            vendorText(L"JRockit", vendors.allowJRockit, vendors.favourJRockit) + L"; " +
+            vendorText(L"IBM", vendors.allowIbm, vendors.favourIbm),
+        settingLabel(registrySearchSwitch) +
             std::wstring(settings.classicRegistrySearch ? L"classic (only the seven classic keys)" : L"all vendors"),
         L"  Version range: " + rangeText(range),
-        L"  Preferred versions: " + preferredText(range.preferred),
-        L"  Pair Product: " + settingText(settings.pairProduct),
-        L"  Application is a service: " + yesNo(settings.isService),
+        settingLabel(preferredVersionsKey) + preferredText(range.preferred),
+        settingLabel(pairProductKey) + settingText(plan.pairProduct),
+        L"  Application is a service: " + yesNo(plan.isService),
     };
 }
 
-KeySkipped whyNotSearched(const RegistryRuntimeKey& key, const LauncherSettings& settings) {
+KeySkipped whyNotSearched(const RegistryRuntimeKey& key, const RuntimeSettings& settings) {
     if (settings.classicRegistrySearch && !key.classic) return KeySkipped::ClassicSearch;
     if (!isKindSearched(key.kind, settings.sources)) return KeySkipped::KindNotSearched;
     return KeySkipped::VendorNotSearched;

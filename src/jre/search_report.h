@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/launcher_settings.h"
 #include "base/text.h"
+#include "config/launch_plan.h"
 #include "jre/candidate_order.h"
 
 namespace zelt {
@@ -35,10 +35,10 @@ inline constexpr std::array<std::wstring_view, 3> keySkippedTexts{
 };
 
 // The settings that decide the search, one per line.
-TextList searchSettingLines(const LauncherSettings& settings);
+TextList searchSettingLines(const LaunchPlan& plan);
 
 // Why the key is not searched; only for a key that isSearched rejects.
-KeySkipped whyNotSearched(const RegistryRuntimeKey& key, const LauncherSettings& settings);
+KeySkipped whyNotSearched(const RegistryRuntimeKey& key, const RuntimeSettings& settings);
 
 // "      1.8.0_291 -> C:\jre\ (version 1.8.0.291): candidate"
 std::wstring registeredLine(std::wstring_view versionName, std::wstring_view home, const JavaVersion& version,

@@ -1,19 +1,17 @@
 #include "jvm/class_path.h"
 
 #include "base/path.h"
-#include "config/setting_sections.h"
-#include "config/switch_keys.h"
 #include "jvm/class_path_entries.h"
 #include "win/directory_search.h"
 #include "win/environment.h"
 
 namespace zelt {
 
-std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstring& executable,
+std::wstring assembleClassPath(const VmSettings& settings, const std::wstring& executable,
                                const std::wstring& mainJar) {
     std::wstring classPath;
-    const std::wstring value = settings.getString(classPathSection, L"Class Path");
-    for (const ClassPathEntry& entry : classPathEntries(value, expandEnvironment, cutAtLastBackslash(executable))) {
+    const std::wstring launcherFolder = cutAtLastBackslash(executable);
+    for (const ClassPathEntry& entry : classPathEntries(settings.classPath, expandEnvironment, launcherFolder)) {
         if (!entry.searched) {
             classPath += entry.path + L";";
             continue;
@@ -21,7 +19,7 @@ std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstri
         const std::wstring folder = cutAtLastBackslash(entry.path);
         for (const std::wstring& name : matchingNames(entry.path)) classPath += folder + L"\\" + name + L";";
     }
-    if (readSwitch(settings, embeddedJarSwitch) && mainJar != executable) classPath.insert(0, executable + L";");
+    if (settings.embeddedJar && mainJar != executable) classPath.insert(0, executable + L";");
     // As java -jar puts its jar first.
     if (!mainJar.empty()) classPath.insert(0, mainJar + L";");
     return classPath;

@@ -3,14 +3,14 @@
 // with their wildcards matched, relative ones beside the executable.
 #include <string>
 
-#include "config/layered_settings.h"
+#include "config/launch_plan.h"
 
 namespace zelt {
 
 // The class path, each entry followed by ";"; empty when it has no entry.
 // The main jar comes first, then, with "Embedded Jar", the executable (once,
 // when it is the main jar itself).
-std::wstring assembleClassPath(const LayeredSettings& settings, const std::wstring& executable,
+std::wstring assembleClassPath(const VmSettings& settings, const std::wstring& executable,
                                const std::wstring& mainJar);
 
 }  // namespace zelt

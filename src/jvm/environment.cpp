@@ -3,24 +3,22 @@
 #include "base/path.h"
 #include "jvm/environment_text.h"
 #include "win/environment.h"
-#include "win/narrow_text.h"
 
 namespace zelt {
 
-std::vector<std::string> prepareEnvironment(const std::wstring& jvmLibraryPath, const LauncherSettings& settings,
-                                            const std::wstring& executable) {
+PreparedEnvironment prepareEnvironment(const std::wstring& jvmLibraryPath, const VmSettings& settings,
+                                       const std::wstring& executable) {
     const RuntimeFolders runtime = runtimeFoldersOf(jvmLibraryPath);
     setEnvironmentVariable(L"ZELT_JVM_PATH", jvmLibraryPath.c_str());
     setEnvironmentVariable(L"ZELT_JVM_HOME", runtime.home.c_str());
 
     std::wstring launcherFolder;
     if (!settings.libraryPath.empty() || !settings.systemPath.empty()) launcherFolder = folderOf(executable);
-    std::vector<std::string> options;
+    PreparedEnvironment prepared;
     if (!settings.libraryPath.empty()) {
         // Expanded before "Path" changes below, so "%Path%" is the old one.
-        std::wstring libraryPath = composeLibraryPath(settings.libraryPath, launcherFolder, runtime.lib);
-        expandEnvironment(libraryPath);
-        options.push_back(toAnsi(L"-Djava.library.path=" + libraryPath));
+        prepared.javaLibraryPath = composeLibraryPath(settings.libraryPath, launcherFolder, runtime.lib);
+        expandEnvironment(prepared.javaLibraryPath);
     }
 
     // The Java program's native libraries find the DLLs they import through
@@ -29,7 +27,7 @@ std::vector<std::string> prepareEnvironment(const std::wstring& jvmLibraryPath, 
         absoluteSearchFolders(expandedEnvironment(settings.systemPath), launcherFolder);
     const std::wstring searchPath = composeSearchPath(systemFolders, expandedEnvironment(L"%Path%"), runtime.bin);
     setEnvironmentVariable(L"Path", searchPath.c_str());
-    return options;
+    return prepared;
 }
 
 TextList removeVmOptionVariables() {

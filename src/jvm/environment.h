@@ -1,19 +1,25 @@
 #pragma once
 // The process environment that the Java program starts in.
 #include <string>
-#include <vector>
 
 #include "base/text.h"
-#include "config/launcher_settings.h"
+#include "config/launch_plan.h"
 
 namespace zelt {
 
+// What the environment's preparation leaves for the VM.
+struct PreparedEnvironment {
+    // "Library Path" with the launcher's folder, the search path and the
+    // runtime's lib folder, expanded once ZELT_JVM_HOME is set and while
+    // "Path" was still the old one; empty without "Library Path".
+    std::wstring javaLibraryPath;
+};
+
 // Sets ZELT_JVM_PATH and ZELT_JVM_HOME from the chosen JVM library, and
 // "Path" to the configured "System Path" folders, the old search path and
-// the runtime's bin folder. The VM options this makes: "-Djava.library.path="
-// when "Library Path" is set, expanded before "Path" changes.
-std::vector<std::string> prepareEnvironment(const std::wstring& jvmLibraryPath, const LauncherSettings& settings,
-                                            const std::wstring& executable);
+// the runtime's bin folder.
+PreparedEnvironment prepareEnvironment(const std::wstring& jvmLibraryPath, const VmSettings& settings,
+                                       const std::wstring& executable);
 
 // The VM reads JAVA_TOOL_OPTIONS and _JAVA_OPTIONS itself, inside
 // JNI_CreateJavaVM, whatever options it is given. Removes both from this

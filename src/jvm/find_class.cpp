@@ -1,5 +1,6 @@
 #include "jvm/find_class.h"
 
+#include "base/text.h"
 #include "jvm/java_strings.h"
 #include "jvm/local_ref.h"
 
@@ -21,6 +22,8 @@ jclass findClassNamed(JNIEnv* env, const std::wstring& name, ClassLookup& outcom
     outcome = found != nullptr ? ClassLookup::Found : ClassLookup::NotFound;
     return found;
 }
+
+std::wstring jniClassName(std::wstring_view name) { return replacedAll(std::wstring(name), L'.', L'/'); }
 
 jclass findClassNamed(JNIEnv* env, const std::wstring& name) {
     ClassLookup ignored = ClassLookup::Found;

@@ -1,6 +1,7 @@
 #pragma once
 // Looking a class up by the launcher's name for it.
 #include <string>
+#include <string_view>
 
 #include "jvm/jni_api.h"
 
@@ -21,5 +22,9 @@ enum class ClassLookup {
 // the name, so that a class name outside any ANSI code page is found too.
 jclass findClassNamed(JNIEnv* env, const std::wstring& name, ClassLookup& outcome);
 jclass findClassNamed(JNIEnv* env, const std::wstring& name);
+
+// The name FindClass takes for a class as the program names it:
+// "com/example/Main" for "com.example.Main".
+std::wstring jniClassName(std::wstring_view name);
 
 }  // namespace zelt

@@ -25,27 +25,24 @@ std::wstring lookupText(ClassLookup lookup) {
 
 }  // namespace
 
-bool VmSession::invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
-                           const MainHooks& hooks) {
-    const bool called = callMain(settings, arguments, rules, hooks);
-    // An IBM runtime ends the process when the Java program ends; the thread
-    // must stay attached until then.
-    if (called && keepsThreadsAttached(settings.vendors)) Sleep(INFINITE);
+bool VmSession::invokeMain(const MainCall& call, const MainMethodRules& rules, const MainHooks& hooks) {
+    const bool called = callMain(call, rules, hooks);
+    if (called && call.keepsThreadAttached) Sleep(INFINITE);
     // On every path: a VM keeps counting an attached thread even after it has
     // ended, and DestroyJavaVM in the shutdown would wait for it for ever.
     const bool detached = (*vm_)->DetachCurrentThread(vm_) == JNI_OK;
     return called && detached;
 }
 
-bool VmSession::callMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
-                         const MainHooks& hooks) {
+bool VmSession::callMain(const MainCall& call, const MainMethodRules& rules, const MainHooks& hooks) {
+    const MainClass& main = call.mainClass;
     // The class is looked up plainly first. A runtime's support class reports
     // a missing class or main method on a standard error that a GUI process
     // does not have and then ends the VM with System.exit(1): the user would
     // see nothing at all. A module alone names its main class only in its
     // descriptor, which the support class reads.
-    const bool moduleAlone = !settings.mainModule.empty() && settings.mainClass.empty();
-    const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(settings.mainClass, hooks));
+    const bool moduleAlone = !main.module.empty() && main.name.empty();
+    const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(main.name, hooks));
     if (!moduleAlone && !found) return false;
     std::optional<MainEntry> precheck;
     if (!moduleAlone) {
@@ -53,7 +50,7 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
         if (!precheck) return false;
     }
 
-    const SupportRequest request = supportRequest(settings);
+    const SupportRequest request = supportRequest(main);
     const auto checked = makeLocalRef(env_, loadMainClassWithSupportClass(request.mode, request.what));
     if (moduleAlone) {
         if (!checked) {
@@ -79,7 +76,7 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     }
     const jclass mainClass = checked ? checked.get() : found.get();
 
-    const auto javaArguments = makeLocalRef(env_, toJavaStringArray(arguments, env_));
+    const auto javaArguments = makeLocalRef(env_, toJavaStringArray(call.arguments, env_));
     if (!javaArguments) {
         (*env_)->ExceptionDescribe(env_);
         return false;
@@ -92,20 +89,20 @@ bool VmSession::callMain(const LauncherSettings& settings, const TextList& argum
     if ((*env_)->ExceptionCheck(env_)) {
         // The program has failed: its splash must not stay over what follows.
         hooks.threw();
-        handleUncaughtException(settings.failureCheck);
+        handleUncaughtException(call.showsUncaughtException);
     }
     return true;
 }
 
-VmSession::SupportRequest VmSession::supportRequest(const LauncherSettings& settings) {
+VmSession::SupportRequest VmSession::supportRequest(const MainClass& mainClass) {
     // In jar mode the support class reads the manifest itself and puts its
     // Add-Opens, Add-Exports, Enable-Native-Access and Launcher-Agent-Class
     // in effect, as for java -jar; in module mode it loads the class from
     // the module, as for java --module.
-    if (settings.mainClassFromJar) return {SupportMode::Jar, settings.mainJar};
-    const std::wstring dotted = replacedAll(settings.mainClass, L'/', L'.');
-    if (settings.mainModule.empty()) return {SupportMode::Class, dotted};
-    return {SupportMode::Module, dotted.empty() ? settings.mainModule : settings.mainModule + L"/" + dotted};
+    if (!mainClass.jar.empty()) return {SupportMode::Jar, mainClass.jar};
+    const std::wstring& name = mainClass.name;
+    if (mainClass.module.empty()) return {SupportMode::Class, name};
+    return {SupportMode::Module, name.empty() ? mainClass.module : mainClass.module + L"/" + name};
 }
 
 jclass VmSession::loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what) {
@@ -127,15 +124,17 @@ jclass VmSession::loadMainClassWithSupportClass(SupportMode mode, const std::wst
     return loaded != nullptr ? loaded : clearPending<jclass>();
 }
 
-jclass VmSession::loadMainClassPlainly(const std::wstring& mainClass, const MainHooks& hooks) {
+jclass VmSession::loadMainClassPlainly(const std::wstring& name, const MainHooks& hooks) {
+    const std::wstring jniName = jniClassName(name);
     ClassLookup lookup = ClassLookup::Found;
-    const jclass found = findClassNamed(env_, mainClass, lookup);
-    report_.note([&] { return L"Main class " + replacedAll(mainClass, L'/', L'.') + L": " + lookupText(lookup); });
+    const jclass found = findClassNamed(env_, jniName, lookup);
+    report_.note([&] { return L"Main class " + name + L": " + lookupText(lookup); });
     hooks.lookedUp();
     if (found != nullptr) return found;
     (*env_)->ExceptionDescribe(env_);
-    if (lookup == ClassLookup::NameNotMade) errors_.showFormatted(IDS_MAIN_CLASS_NOT_LOADED, {mainClass});
-    if (lookup == ClassLookup::NotFound) errors_.showFormatted(IDS_MAIN_CLASS_NOT_FOUND, {mainClass});
+    // The messages name the class as the VM looked for it.
+    if (lookup == ClassLookup::NameNotMade) errors_.showFormatted(IDS_MAIN_CLASS_NOT_LOADED, {jniName});
+    if (lookup == ClassLookup::NotFound) errors_.showFormatted(IDS_MAIN_CLASS_NOT_FOUND, {jniName});
     return nullptr;
 }
 

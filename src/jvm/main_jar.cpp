@@ -5,6 +5,7 @@
 #include "base/jar_manifest.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "config/main_module.h"
 #include "resource_ids.h"
 #include "win/file_bytes.h"
 #include "win/string_table.h"
@@ -35,7 +36,7 @@ std::wstring problemText(ZipProblem problem) {
 }
 
 // The reason the manifest gave nothing, shown under the jar's name.
-bool showManifestFailure(const std::wstring& jar, const JarManifest& manifest, const ErrorBox& errors) {
+void showManifestFailure(const std::wstring& jar, const JarManifest& manifest, const ErrorBox& errors) {
     switch (manifest.outcome) {
     case JarManifestOutcome::NoManifest:
         errors.showFormatted(IDS_JAR_NO_MANIFEST, {jar});
@@ -47,33 +48,34 @@ bool showManifestFailure(const std::wstring& jar, const JarManifest& manifest, c
         errors.showFormatted(IDS_JAR_NOT_READ, {jar, problemText(manifest.problem)});
         break;
     }
-    return false;
 }
 
 }  // namespace
 
-bool readMainClassFromJar(LauncherSettings& settings, StartupReport& report, const ErrorBox& errors) {
-    if (!settings.mainClass.empty() || !settings.mainModule.empty() || settings.mainJar.empty()) return true;
+std::optional<MainClass> decideMainClass(const LaunchPlan& plan, StartupReport& report, const ErrorBox& errors) {
+    const MainClass& named = plan.mainClass;
+    if (!named.name.empty() || !named.module.empty() || plan.mainJar.empty()) return named;
     const auto timer = report.phase(L"reading the main jar's manifest");
-    const std::wstring& jar = settings.mainJar;
+    const std::wstring& jar = plan.mainJar;
     FileBytes bytes;
     DWORD error = 0;
     if (!bytes.open(jar, error)) {
         errors.showFormatted(IDS_JAR_NOT_OPENED, {jar}, static_cast<std::int32_t>(error));
-        return false;
+        return std::nullopt;
     }
     const JarManifest manifest = readJarManifest(bytes);
-    if (manifest.outcome != JarManifestOutcome::Read) return showManifestFailure(jar, manifest, errors);
+    if (manifest.outcome != JarManifestOutcome::Read) {
+        showManifestFailure(jar, manifest, errors);
+        return std::nullopt;
+    }
     // The runtime trims the value too: writers leave blanks after it.
     const std::wstring mainClass = trimWideSpace(fromUtf8(manifest.main.value("Main-Class").value_or("")));
     if (mainClass.empty()) {
         errors.showFormatted(IDS_JAR_NO_MAIN_CLASS, {jar});
-        return false;
+        return std::nullopt;
     }
-    settings.mainClass = replacedAll(mainClass, L'.', L'/');
-    settings.mainClassFromJar = true;
     report.note([&] { return L"main class: " + mainClass + L" (Main-Class of " + jar + L")"; });
-    return true;
+    return MainClass{programClassName(mainClass), {}, jar};
 }
 
 }  // namespace zelt

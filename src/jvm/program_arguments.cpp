@@ -1,14 +1,13 @@
 #include "jvm/program_arguments.h"
 
 #include "base/command_line.h"
-#include "config/setting_sections.h"
 #include "win/environment.h"
 
 namespace zelt {
 
-TextList extraProgramArguments(const LayeredSettings& settings) {
+TextList extraProgramArguments(const std::wstring& cmd) {
     TextList split;
-    splitArguments(expandedEnvironment(settings.getString(applicationSection, L"Cmd")), split);
+    splitArguments(expandedEnvironment(cmd), split);
     TextList arguments;
     for (std::wstring& argument : split) {
         if (!argument.empty()) arguments.push_back(std::move(argument));

@@ -1,13 +1,14 @@
 #pragma once
 // "Cmd": program arguments of the settings, which the Java program gets
 // after those of the command line.
+#include <string>
+
 #include "base/text.h"
-#include "config/layered_settings.h"
 
 namespace zelt {
 
-// The arguments, expanded and split as the command line is; empty ones are
-// left out.
-TextList extraProgramArguments(const LayeredSettings& settings);
+// The arguments of "Cmd" as written, expanded and split as the command line
+// is; empty ones are left out.
+TextList extraProgramArguments(const std::wstring& cmd);
 
 }  // namespace zelt

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "base/text.h"
-#include "config/launcher_settings.h"
+#include "config/launch_plan.h"
 #include "jvm/jni_api.h"
 #include "jvm/jvm_library.h"
 #include "jvm/main_method_rules.h"
-#include "jvm/output_files.h"
 #include "jvm/vm_output.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"
@@ -42,6 +41,17 @@ public:
         std::function<void(int)> exits;
     };
 
+    // What invokeMain starts, and how.
+    struct MainCall {
+        const MainClass& mainClass;
+        const TextList& arguments;
+        // "Failure Check": an uncaught exception of main is shown.
+        bool showsUncaughtException = false;
+        // The IBM keep-alive: an IBM runtime ends the process when the Java
+        // program ends, and the thread stays attached until then.
+        bool keepsThreadAttached = false;
+    };
+
     VmSession(StartupReport& report, const ErrorBox& errors) : report_(report), errors_(errors) {}
     VmSession(const VmSession&) = delete;
     VmSession& operator=(const VmSession&) = delete;
@@ -63,8 +73,7 @@ public:
     // detaches the thread. True when main was called (whatever it threw) and
     // the thread detached; false after the user was told what failed.
     // The main methods accepted are those of the runtime's support class.
-    bool invokeMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
-                    const MainHooks& hooks);
+    bool invokeMain(const MainCall& call, const MainMethodRules& rules, const MainHooks& hooks);
     // main ended with an exception that did not stop the program: the
     // process then ends with 1, as a failure.
     bool mainThrew() const { return mainThrew_; }
@@ -82,17 +91,17 @@ private:
         bool fxHelper = false;
     };
 
-    bool callMain(const LauncherSettings& settings, const TextList& arguments, const MainMethodRules& rules,
-                  const MainHooks& hooks);
+    bool callMain(const MainCall& call, const MainMethodRules& rules, const MainHooks& hooks);
     // How the support class is told what to start: java's launch modes.
     enum class SupportMode : jint { Class = 1, Jar = 2, Module = 3 };
     struct SupportRequest {
         SupportMode mode;
-        std::wstring what;  // the dotted class name, the jar's path or module[/class]
+        std::wstring what;  // the class name, the jar's path or module[/class]
     };
-    static SupportRequest supportRequest(const LauncherSettings& settings);
+    static SupportRequest supportRequest(const MainClass& mainClass);
     jclass loadMainClassWithSupportClass(SupportMode mode, const std::wstring& what);
-    jclass loadMainClassPlainly(const std::wstring& mainClass, const MainHooks& hooks);
+    // name: as the program names it.
+    jclass loadMainClassPlainly(const std::wstring& name, const MainHooks& hooks);
     // The main method the rules accept; nothing after its message.
     std::optional<MainEntry> findMainEntry(jclass mainClass, const MainMethodRules& rules);
     jmethodID findMainOfForm(jclass mainClass, MainForm form);

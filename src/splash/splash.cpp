@@ -1,29 +1,25 @@
 #include "splash/splash.h"
 
-#include "config/setting_sections.h"
-#include "config/switch_keys.h"
+#include "config/settings_schema.h"
 #include "report/report_text.h"
 #include "splash/native_splash.h"
 
 namespace zelt {
 
-void Splash::start(const SettingsFile& file, const std::wstring& jvmLibraryPath, StartupReport& report) {
-    const std::wstring image = file.getString(displaySection, L"Splash Screen");
-    const std::wstring shadowSetting = file.getString(displaySection, splashShadowSwitch.key);
-    const std::wstring preference = file.getString(displaySection, nativeSplashSwitch.key);
+void Splash::start(const SplashSettings& settings, const std::wstring& jvmLibraryPath, StartupReport& report) {
+    const std::wstring& image = settings.image;
     report.note([&] {
-        return L"Splash Screen: " + settingText(image) + L", Splash Screen Shadow: " + settingText(shadowSetting) +
-               L", Preffer Native Splash Screen: " + settingText(preference);
+        return std::wstring(splashScreenKey.key) + L": " + settingText(image) + L", " +
+               std::wstring(splashShadowSwitch.key) + L": " + settingText(settings.shadowText) + L", " +
+               std::wstring(nativeSplashSwitch.key) + L": " + settingText(settings.prefersNativeText);
     });
-    const bool prefersNativeSplash = isSwitchOn(nativeSplashSwitch, preference);
     if (image.empty()) return;
 
     const std::wstring library = findSplashLibrary(jvmLibraryPath);
-    if (prefersNativeSplash && !library.empty() && startNativeSplash(library, image, jvmLibraryPath, nativeClose_)) {
+    if (settings.prefersNative && !library.empty() && startNativeSplash(library, image, jvmLibraryPath, nativeClose_)) {
         return;
     }
-    const bool shadow = isSwitchOn(splashShadowSwitch, shadowSetting);
-    window_ = std::make_unique<SplashWindow>(image, shadow, messageOwner_);
+    window_ = std::make_unique<SplashWindow>(image, settings.shadow, messageOwner_);
     // Without its thread the launch simply goes on without a splash.
     if (!window_->start()) window_.reset();
 }

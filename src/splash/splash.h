@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "config/settings_file.h"
+#include "config/launch_plan.h"
 #include "report/startup_report.h"
 #include "splash/splash_close_action.h"
 #include "splash/splash_window.h"
@@ -28,11 +28,10 @@ public:
         closeNativeSplash();
     }
 
-    // Shows the image that the settings file names, if any, noting the
-    // splash settings in the report. They are read from the file alone, as
-    // written: never from the built-in layer or a "+" section, never
+    // Shows the image that the settings name, if any, noting the splash
+    // settings in the report. The image's path is used as written, never
     // expanded. A splash that cannot be shown is no failure of the launch.
-    void start(const SettingsFile& file, const std::wstring& jvmLibraryPath, StartupReport& report);
+    void start(const SplashSettings& settings, const std::wstring& jvmLibraryPath, StartupReport& report);
 
     // Ends the window's thread and drops the window; safe to call when none
     // is shown, and from the VM's thread.

@@ -5,7 +5,7 @@
 
 #include "base/lists.h"
 #include "base/path.h"
-#include "config/per_user_settings.h"
+#include "config/per_user_path.h"
 #include "config/settings_path.h"
 #include "fuzz_support.h"
 

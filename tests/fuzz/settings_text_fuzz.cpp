@@ -4,8 +4,9 @@
 #include <set>
 
 #include "config/builtin_settings.h"
+#include "config/settings_layers.h"
+#include "config/settings_schema.h"
 #include "config/source_flags.h"
-#include "config/switch_keys.h"
 #include "base/text.h"
 #include "fuzz_support.h"
 #include "jre/jvm_library_choice.h"
@@ -71,9 +72,10 @@ bool isTrimmed(std::wstring_view text) {
 // turns a switch on only when it is that word, and a provider or type that is
 // no known word changes nothing.
 void checkWords(std::wstring_view value) {
-    for (const SwitchKey& key : switchKeys) {
-        if (isSwitchOn(key, value)) fuzz::check(equalsIgnoringCase(value, L"yes") || value == L"true" ||
-                                                    value == L"service" || value == L"any", "only the switch words");
+    for (const SettingKey& key : settingKeys) {
+        if (isKeyWord(key, value)) fuzz::check(equalsIgnoringCase(value, L"yes") || value == L"true" ||
+                                                   value == L"service" || value == L"any" || value == L"classic",
+                                               "only the switch words");
     }
     VendorFlags vendors;
     applyVmProvider(value, vendors);
@@ -84,8 +86,9 @@ void checkWords(std::wstring_view value) {
         fuzz::check(sources == RuntimeSourceFlags{false, false, false}, "an unknown source searches nothing");
     }
     if (jvmTypeFromSetting(value) != JvmType::Default) fuzz::check(value == L"server" || value == L"favor_server", "types");
-    fuzz::check(layerValues(std::wstring(value), {}, {}) == value, "a built-in value alone stays");
-    fuzz::check(layerValues(L"built-in", value, L"plus") == (value.empty() ? L"built-in plus" : std::wstring(value)),
+    fuzz::check(layeredValue({std::wstring(value), {}, {}}).value == value, "a built-in value alone stays");
+    fuzz::check(layeredValue({L"built-in", std::wstring(value), L"plus"}).value ==
+                    (value.empty() ? L"built-in plus" : std::wstring(value)),
                 "a file value wins, else the + value extends");
 }
 

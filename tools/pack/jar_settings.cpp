@@ -3,7 +3,7 @@
 #include "base/little_endian.h"
 #include "base/unicode.h"
 #include "config/builtin_settings.h"
-#include "config/switch_keys.h"
+#include "config/settings_schema.h"
 #include "pack/settings_bytes.h"
 
 namespace zelt::pack {

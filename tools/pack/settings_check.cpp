@@ -11,8 +11,8 @@
 #include "config/java_version.h"
 #include "config/main_module.h"
 #include "config/profile_text.h"
-#include "config/setting_keys.h"
-#include "config/setting_sections.h"
+#include "config/settings_layers.h"
+#include "config/settings_schema.h"
 #include "jvm/class_path_entries.h"
 #include "pack/class_file.h"
 #include "pack/class_path_files.h"
@@ -54,7 +54,7 @@ std::string quoted(std::wstring_view key, std::wstring_view value) {
 
 bool isKnownSection(std::wstring_view name, NameComparison sameName) {
     // Each section has a "+" twin that extends its values.
-    if (name.ends_with(L'+')) name.remove_suffix(1);
+    name = withoutPlus(name);
     for (const std::wstring_view section : settingSections) {
         if (sameName(section, name)) return true;
     }
@@ -62,35 +62,20 @@ bool isKnownSection(std::wstring_view name, NameComparison sameName) {
 }
 
 bool isKnownKey(std::wstring_view section, std::wstring_view key, NameComparison sameName) {
-    if (section.ends_with(L'+')) section.remove_suffix(1);
-    for (const SettingKey& known : textSettingKeys) {
-        if (sameName(known.section, section) && sameName(known.key, key)) return true;
-    }
-    for (const SwitchKey& known : switchKeys) {
+    section = withoutPlus(section);
+    for (const SettingKey& known : settingKeys) {
         if (sameName(known.section, section) && sameName(known.key, key)) return true;
     }
     return false;
 }
 
-// The one word that turns a switch on.
-std::wstring_view onWord(SwitchRule rule) {
-    switch (rule) {
-    case SwitchRule::ExactlyYes: return L"yes";
-    case SwitchRule::YesInAnyCase: return L"yes";
-    case SwitchRule::ExactlyTrue: return L"true";
-    case SwitchRule::ExactlyService: return L"service";
-    case SwitchRule::ExactlyAny: return L"any";
-    case SwitchRule::ExactlyClassic: return L"classic";
-    }
-    return L"yes";
-}
-
 // A value that was plainly meant to turn the switch on; "no", "off" and the
 // like are the switch left off on purpose.
-bool meantOn(const SwitchKey& key, std::wstring_view value) {
+bool meantOn(const SettingKey& key, std::wstring_view value) {
     static constexpr std::wstring_view onWords[] = {L"yes", L"true", L"on", L"1", L"enabled"};
-    if (equalsIgnoringCase(value, onWord(key.rule))) return true;
-    if (key.rule == SwitchRule::ExactlyService || key.rule == SwitchRule::ExactlyClassic) return false;
+    if (equalsIgnoringCase(value, key.word.word)) return true;
+    // A switch of its own word ("service", "classic") is on by that word alone.
+    if (key.word.word != L"yes" && key.word.word != L"true") return false;
     for (const std::wstring_view word : onWords) {
         if (equalsIgnoringCase(value, word)) return true;
     }
@@ -143,8 +128,7 @@ private:
     // The file that a finding about the settings as a whole names: the one
     // a developer edits, beside the exe when there is one.
     const std::string& mainFileName() const { return layers_.back().fileName; }
-    Located effective(std::wstring_view section, std::wstring_view key) const;
-    std::wstring layered(std::wstring_view section, std::wstring_view key) const;
+    Located layered(const SettingKey& key) const;
     bool jarIsRun() const;
 
     void checkNames(const Layer& layer);
@@ -187,32 +171,35 @@ Checker::Checker(const SettingsCheckInput& input) : input_(input), jarBytes_(inp
     }
 }
 
-Located Checker::effective(std::wstring_view section, std::wstring_view key) const {
-    Located found{{}, mainFileName(), 0};
-    // A non-empty value in the file beside the exe wins over the built-in one.
-    for (const Layer& layer : layers_) {
-        const std::optional<std::wstring> value = layer.text.findString(section, key);
-        if (!value) continue;
-        if (value->empty() && !found.value.empty()) continue;
-        found = Located{*value, layer.fileName, layer.text.lineOf(section, key)};
+// A value as the launcher reads it, and where it stands: through the
+// layered view, or from the file alone for a key that the launcher reads so.
+Located Checker::layered(const SettingKey& key) const {
+    const bool throughLayers = key.place == SettingPlace::Layered;
+    const Layer* builtIn = !input_.builtIn.fileName.empty() && throughLayers ? &layers_.front() : nullptr;
+    const Layer* file = input_.file.fileName.empty() ? nullptr : &layers_.back();
+    const std::wstring plus = plusTwin(key.section);
+    LayerValues values;
+    if (builtIn != nullptr) values.builtIn = builtIn->text.findString(key.section, key.key);
+    if (file != nullptr) values.file = file->text.findString(key.section, key.key);
+    if (file != nullptr && throughLayers) values.plusTwin = file->text.findString(plus, key.key);
+    const LayeredValue found = layeredValue(std::move(values));
+    const auto at = [&](const Layer& layer, std::wstring_view section) {
+        return Located{found.value, layer.fileName, layer.text.lineOf(section, key.key)};
+    };
+    switch (found.from) {
+    case ValueLayer::BuiltIn: return at(*builtIn, key.section);
+    case ValueLayer::File: return at(*file, key.section);
+    case ValueLayer::PlusTwin: return at(*file, plus);
+    case ValueLayer::None: break;
     }
-    return found;
-}
-
-// A value as the launcher's layered view reads it: the file's non-empty
-// value, or the built-in one extended by the file's "+" section.
-std::wstring Checker::layered(std::wstring_view section, std::wstring_view key) const {
-    std::wstring builtIn = input_.builtIn.fileName.empty() ? std::wstring() : layers_.front().text.getString(section, key);
-    if (input_.file.fileName.empty()) return builtIn;
-    const ProfileText& file = layers_.back().text;
-    return layerValues(std::move(builtIn), file.getString(section, key), file.getString(std::wstring(section) + L"+", key));
+    return {found.value, mainFileName(), 0};
 }
 
 // Whether the launcher puts the exe, and so its jar, on the class path:
 // packing turns "Embedded Jar" on for a jar unless the built-in settings name
 // it, and a non-empty value in the file beside the exe wins over both.
 bool Checker::jarIsRun() const {
-    const std::wstring value = effective(embeddedJarSwitch.section, embeddedJarSwitch.key).value;
+    const std::wstring value = layered(embeddedJarSwitch).value;
     if (value.empty()) return !input_.jar.empty() && !namesEmbeddedJar(input_.builtIn.bytes);
     return isSwitchOn(embeddedJarSwitch, value);
 }
@@ -235,30 +222,32 @@ void Checker::checkNames(const Layer& layer) {
 }
 
 void Checker::checkSwitches(const Layer& layer) {
-    for (const SwitchKey& key : switchKeys) {
-        if (key.rule == SwitchRule::ExactlyAny) continue;  // the version bounds: checkVersionTexts
+    for (const SettingKey& key : settingKeys) {
+        if (key.kind != SettingKind::Switch) continue;
         const std::optional<std::wstring> value = layer.text.findString(key.section, key.key);
         if (!value || isSwitchOn(key, *value) || !meantOn(key, *value)) continue;
-        const std::string rule = key.rule == SwitchRule::YesInAnyCase ? " in any case" : ", in lower case,";
+        const std::string rule = key.word.anyCase ? " in any case" : ", in lower case,";
         add(layer.fileName, layer.text.lineOf(key.section, key.key),
-            quoted(key.key, *value) + " never turns it on: only " + quoted(onWord(key.rule)) + rule + " does");
+            quoted(key.key, *value) + " never turns it on: only " + quoted(key.word.word) + rule + " does");
     }
 }
 
 void Checker::checkVersionTexts(const Layer& layer) {
-    for (const SwitchKey* key : {&minimumVersionSwitch, &maximumVersionSwitch}) {
-        const std::optional<std::wstring> value = layer.text.findString(key->section, key->key);
-        if (!value || value->empty() || isSwitchOn(*key, *value)) continue;
+    for (const SettingKey& key : settingKeys) {
+        if (key.kind != SettingKind::VersionBound) continue;
+        const std::optional<std::wstring> value = layer.text.findString(key.section, key.key);
+        if (!value || value->empty() || namesNoBound(key, *value)) continue;
         JavaVersion version;
         if (version.parse(*value, 0)) continue;
-        add(layer.fileName, layer.text.lineOf(key->section, key->key),
-            quoted(key->key, *value) + " is no version: write \"any\" (in lower case) or a version such as 17");
+        add(layer.fileName, layer.text.lineOf(key.section, key.key),
+            quoted(key.key, *value) + " is no version: write " + quoted(key.word.word) +
+                " (in lower case) or a version such as 17");
     }
 }
 
 void Checker::checkVersionRange() {
-    const Located minimumText = effective(runtimeSection, minimumVersionSwitch.key);
-    const Located maximumText = effective(runtimeSection, maximumVersionSwitch.key);
+    const Located minimumText = layered(minimumVersionKey);
+    const Located maximumText = layered(maximumVersionKey);
     if (maximumText.value.empty()) {
         add(maximumText,
             "\"Maximum Version\" is missing or empty: it admits no installed runtime: write \"Maximum Version=any\" or a "
@@ -267,21 +256,21 @@ void Checker::checkVersionRange() {
     }
     const JavaVersion minimum = minimumFromSetting(minimumText.value);
     const JavaVersion maximum = maximumFromSetting(maximumText.value);
-    if (maximum.isUnset() && !isSwitchOn(maximumVersionSwitch, maximumText.value)) return;  // named by checkVersionTexts
+    if (maximum.isUnset() && !namesNoBound(maximumVersionKey, maximumText.value)) return;  // named by checkVersionTexts
     if (compare(minimum, maximum) > 0) {
-        add(minimumText, quoted(L"Minimum Version", minimumText.value) + " is above " +
-                             quoted(L"Maximum Version", maximumText.value) + ": no runtime is in that range");
+        add(minimumText, quoted(minimumVersionKey.key, minimumText.value) + " is above " +
+                             quoted(maximumVersionKey.key, maximumText.value) + ": no runtime is in that range");
     }
 }
 
 // The dialog of a launcher that finds no runtime links to a page where the
 // user gets one: a page that offers only Java 8 cannot serve a newer minimum.
 void Checker::checkDownloadPage() {
-    const Located minimumText = effective(runtimeSection, minimumVersionSwitch.key);
+    const Located minimumText = layered(minimumVersionKey);
     const int minimum = featureRelease(minimumFromSetting(minimumText.value));
     const std::string url = input_.downloadUrl.empty() ? std::string(launcherDownloadUrl()) : input_.downloadUrl;
     if (minimum < 9 || !offersJava8Alone(url)) return;
-    add(minimumText, quoted(L"Minimum Version", minimumText.value) + " asks for Java " + std::to_string(minimum) +
+    add(minimumText, quoted(minimumVersionKey.key, minimumText.value) + " asks for Java " + std::to_string(minimum) +
                          " or later, but the \"JRE Not Found\" dialog links to " + url +
                          ", which offers Java 8: set the download address (DOWNLOAD_URL, zelt-pack --download-url) to "
                          "a page that offers Java " + std::to_string(minimum) +
@@ -289,7 +278,7 @@ void Checker::checkDownloadPage() {
 }
 
 void Checker::checkMainClass() {
-    if (!effective(runtimeSection, L"Main Class").value.empty() || !effective(runtimeSection, L"Main Jar").value.empty()) {
+    if (!layered(mainClassKey).value.empty() || !layered(mainJarKey).value.empty()) {
         return;
     }
     if (jarIsRun() && archive_) {
@@ -312,7 +301,7 @@ void Checker::checkJar() {
         places_.push_back(input_.jarName);
         mainFound_ = !mainEntry_.empty() && archive_->find(mainEntry_) != nullptr;
     } else {
-        const Located embedded = effective(embeddedJarSwitch.section, embeddedJarSwitch.key);
+        const Located embedded = layered(embeddedJarSwitch);
         add(embedded, input_.jarName + " is appended to the exe but " + quoted(embeddedJarSwitch.key, embedded.value) +
                           " turns it off: the launcher never uses it");
     }
@@ -325,8 +314,8 @@ void Checker::checkJar() {
 // here, so a reference stays as written: its entry names nothing that
 // exists, and is left out as every entry that does not exist yet is.
 void Checker::checkClassPath() {
-    const std::wstring mainJar = layered(runtimeSection, L"Main Jar");
-    const std::wstring classPath = layered(classPathSection, L"Class Path");
+    const std::wstring mainJar = layered(mainJarKey).value;
+    const std::wstring classPath = layered(classPathKey).value;
     if (mainJar.empty() && classPath.empty()) return;
     if (input_.folder.empty()) {
         placesKnown_ = false;
@@ -363,13 +352,13 @@ void Checker::checkClassPath() {
 // there will be is known.
 void Checker::checkMainClassFound() {
     if (mainEntry_.empty() || mainFound_ || !placesKnown_ || places_.empty()) return;
-    const Located mainClass = effective(runtimeSection, L"Main Class");
+    const Located mainClass = layered(mainClassKey);
     const std::string entry = "\"" + mainEntry_ + "\"";
     if (places_.size() == 1 && places_.front() == input_.jarName && jarIsRun()) {
-        add(mainClass, quoted(L"Main Class", mainClass.value) + " is not in " + input_.jarName + " (no entry " + entry + ")");
+        add(mainClass, quoted(mainClassKey.key, mainClass.value) + " is not in " + input_.jarName + " (no entry " + entry + ")");
         return;
     }
-    add(mainClass, quoted(L"Main Class", mainClass.value) + " is not on the class path: no " + entry + " in " +
+    add(mainClass, quoted(mainClassKey.key, mainClass.value) + " is not on the class path: no " + entry + " in " +
                        placeList(places_));
 }
 
@@ -392,7 +381,7 @@ void Checker::checkClassVersions(const ZipArchive& archive, const std::string& j
         }
     }
     if (newest == 0) return;
-    const Located minimumText = effective(runtimeSection, minimumVersionSwitch.key);
+    const Located minimumText = layered(minimumVersionKey);
     const int needed = javaReleaseOfClassFile(newest);
     const int admitted = featureRelease(minimumFromSetting(minimumText.value));
     if (needed <= admitted) return;
@@ -404,12 +393,12 @@ void Checker::checkClassVersions(const ZipArchive& archive, const std::string& j
     // The application's own jar is compiled by its build; a jar on the class
     // path may be a library, taken as built.
     const std::string older = std::to_string(admitted);
-    if (minimumText.value.empty() || isSwitchOn(minimumVersionSwitch, minimumText.value)) {
+    if (minimumText.value.empty() || namesNoBound(minimumVersionKey, minimumText.value)) {
         add(minimumText, what + " but no \"Minimum Version\" keeps older runtimes out: write \"Minimum Version=" + bound +
                              (ownJar ? "\" or compile with --release for the oldest runtime you admit"
                                      : "\" or use a build of it for the oldest runtime you admit"));
     } else {
-        add(minimumText, what + " but " + quoted(L"Minimum Version", minimumText.value) + " admits older runtimes: " +
+        add(minimumText, what + " but " + quoted(minimumVersionKey.key, minimumText.value) + " admits older runtimes: " +
                              (ownJar ? "compile with --release " + older
                                      : "use a build of it for Java " + older + " (javac --release " + older + ")") +
                              " or raise \"Minimum Version\"");
@@ -426,7 +415,7 @@ std::vector<SettingsFinding> Checker::run() {
     checkVersionRange();
     checkDownloadPage();
     checkMainClass();
-    mainEntry_ = classEntryName(effective(runtimeSection, L"Main Class").value);
+    mainEntry_ = classEntryName(layered(mainClassKey).value);
     checkJar();
     checkClassPath();
     checkMainClassFound();

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/unicode.h"
+#include "config/settings_schema.h"
 #include "jar_file.h"
 #include "pack/class_path_files.h"
 #include "pack/host_path.h"
@@ -113,6 +116,14 @@ std::vector<Trap> traps() {
          "\"Single Instance=Yes\" never turns it on: only \"yes\", in lower case, does"},
         {"Failure Check=true", sound + "[Application]\r\nFailure Check=true\r\n", "", 6,
          "\"Failure Check=true\" never turns it on: only \"yes\" in any case does"},
+        // The + twins count as the launcher's layered view counts them.
+        {"a + twin names the main class",
+         "[Java Runtime Environment]\r\nMaximum Version=any\r\n[Java Runtime Environment+]\r\nMain Class=a.B\r\n", "",
+         0, ""},
+        {"a + twin's minimum above the maximum",
+         "[Java Runtime Environment]\r\nMain Class=a.B\r\nMaximum Version=1.8\r\n[Java Runtime Environment+]\r\n"
+         "Minimum Version=11\r\n",
+         "", 5, "\"Minimum Version=11\" is above \"Maximum Version=1.8\": no runtime is in that range"},
         {"a switch left off on purpose", sound + "[Application]\r\nSingle Instance=no\r\nFailure Check=YES\r\n", "", 0, ""},
         {"blank lines and LF ends count", "\n\n[Java Runtime Environment]\nMain Class=a.B\n\r\nMaximum Version=any\nOops=1\n",
          "", 7, "unknown key \"Oops\" in \"[Java Runtime Environment]\": the launcher never reads it (a typo?)"},
@@ -142,6 +153,43 @@ TEST(SettingsCheck, NamesEachTrapAtItsLine) {
         const auto strict = checkSettings(input);
         ASSERT_EQ(strict.size(), 1u);
         EXPECT_TRUE(strict[0].isError);
+    }
+}
+
+// The check knows the keys and the switches' words from the settings schema:
+// every key there passes in its section and in the section's "+" twin, a key
+// one letter off is named, and a switch's word in capitals turns it on only
+// when its rule ignores the case.
+TEST(SettingsCheck, TheSchemaNamesEveryKeyAndEverySwitchsWord) {
+    for (const zelt::SettingKey& key : zelt::settingKeys) {
+        const std::string section = zelt::toUtf8(key.section);
+        const std::string name = zelt::toUtf8(key.key);
+        SCOPED_TRACE(section + ": " + name);
+        std::string value = "x";
+        if (key.kind == zelt::SettingKind::Switch || key.kind == zelt::SettingKind::VersionBound) {
+            value = zelt::toUtf8(key.word.word);
+        }
+        // The first section of a name is the one read: sound's for the runtime.
+        const auto withLine = [&](const std::string& line) {
+            return sound + (key.section == zelt::runtimeSection ? "" : "[" + section + "]\r\n") + line +
+                   "[" + section + "+]\r\n" + name + "=\r\n";
+        };
+        SettingsCheckInput input;
+        input.downloadUrl = "https://adoptium.net/";
+        input.file = SettingsLayer{"app.ini", withLine(name + "=" + value + "\r\n")};
+        EXPECT_TRUE(checkSettings(input).empty()) << describe(checkSettings(input));
+
+        input.file = SettingsLayer{"app.ini", withLine(name + "s=" + value + "\r\n")};
+        const auto misspelt = checkSettings(input);
+        ASSERT_EQ(misspelt.size(), 1u) << describe(misspelt);
+        EXPECT_EQ(misspelt[0].text.rfind("unknown key \"" + name + "s\"", 0), 0u) << misspelt[0].text;
+
+        if (key.kind != zelt::SettingKind::Switch) continue;
+        std::string capitals = value;
+        for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        input.file = SettingsLayer{"app.ini", withLine(name + "=" + capitals + "\r\n")};
+        const auto findings = checkSettings(input);
+        EXPECT_EQ(findings.size(), key.word.anyCase ? 0u : 1u) << describe(findings);
     }
 }
 

@@ -118,27 +118,6 @@ TEST(BuiltInSettings, ALeadingEntryIsTheOneRead) {
     }
 }
 
-TEST(LayeredRule, FileWinsOtherwiseBuiltInExtendedByPlusSection) {
-    struct Case {
-        const wchar_t* builtIn;
-        const wchar_t* file;
-        const wchar_t* plus;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        // An empty built-in value adds nothing, not even the blank.
-        {L"", L"", L"-Xmx1g", L"-Xmx1g"},
-        {L"", L"", L"app.jar", L"app.jar"},
-        {L"-Da=1", L"", L"-Xmx1g", L"-Da=1 -Xmx1g"},
-        {L"-Da=1", L"-Db=2", L"-Xmx1g", L"-Db=2"},
-        {L"-Da=1", L"", L"", L"-Da=1"},
-        {L"", L"", L"", L""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(layerValues(c.builtIn, c.file, c.plus), c.expected);
-    }
-}
-
 TEST(SettingsTextDecoding, Utf8AndUtf16) {
     EXPECT_EQ(decodeSettingsText("[A]\r\nk=v"), L"[A]\r\nk=v");
     EXPECT_EQ(decodeSettingsText("\xEF\xBB\xBFk=\xD0\x96"), std::wstring(L"k=") + wchar_t(0x416));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zelt {
 namespace {
 
@@ -20,6 +22,29 @@ TEST(SettingsPath, LastDotOfTheWholePath) {
         std::wstring path = L"unchanged";
         EXPECT_EQ(settingsPathBeside(c.executable, path), c.expected != nullptr) << c.executable;
         EXPECT_EQ(path, c.expected ? c.expected : L"unchanged") << c.executable;
+    }
+}
+
+TEST(PairSettingsFilePath, ReplacesWhatFollowsTheLastDotByIni) {
+    struct Case {
+        std::wstring pairProduct;
+        bool ok;
+        std::wstring path;
+    };
+    const std::wstring untouched = L"untouched";
+    const Case cases[] = {
+        {L"D:\\Bin\\tool64.exe", true, L"D:\\Bin\\tool64.ini"},
+        {L"tool.", true, L"tool.ini"},
+        {L"D:\\Bin\\tool.x64.exe", true, L"D:\\Bin\\tool.x64.ini"},
+        // The last dot is taken wherever it is, also in a folder name.
+        {L"D:\\a.b\\tool", true, L"D:\\a.ini"},
+        {L"D:\\Bin\\tool", false, untouched},
+        {L"", false, untouched},
+    };
+    for (const Case& c : cases) {
+        std::wstring path = untouched;
+        EXPECT_EQ(pairSettingsFilePath(c.pairProduct, path), c.ok) << c.pairProduct;
+        EXPECT_EQ(path, c.path) << c.pairProduct;
     }
 }
 

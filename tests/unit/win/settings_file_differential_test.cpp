@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/setting_sections.h"
 #include "config/settings_file.h"
-#include "config/switch_keys.h"
+#include "config/settings_schema.h"
 #include "temp_folder.h"
 
 namespace zelt {
@@ -60,28 +59,8 @@ std::wstring ansi(std::string_view bytes) {
 
 // The keys the launcher reads, each also from its section's "+" twin.
 std::vector<Key> launcherKeys() {
-    std::vector<Key> keys = {
-        {std::wstring(productSection), L"Product Code"},
-        {std::wstring(productSection), L"Product Name"},
-        {std::wstring(runtimeSection), L"Minimum Version"},
-        {std::wstring(runtimeSection), L"Maximum Version"},
-        {std::wstring(runtimeSection), L"Preferred versions"},
-        {std::wstring(runtimeSection), L"JRE Path"},
-        {std::wstring(runtimeSection), L"JVM Type"},
-        {std::wstring(runtimeSection), L"JVM Source"},
-        {std::wstring(runtimeSection), L"VM Provider"},
-        {std::wstring(runtimeSection), L"Main Class"},
-        {std::wstring(runtimeSection), L"System Path"},
-        {std::wstring(runtimeSection), L"Library Path"},
-        {std::wstring(runtimeSection), L"Virtual Machine Parameters"},
-        {std::wstring(applicationSection), L"Pair Product"},
-        {std::wstring(applicationSection), L"Output File"},
-        {std::wstring(applicationSection), L"Error File"},
-        {std::wstring(applicationSection), L"Cmd"},
-        {std::wstring(classPathSection), L"Class Path"},
-        {std::wstring(displaySection), L"Splash Screen"},
-    };
-    for (const SwitchKey& key : switchKeys) keys.push_back({std::wstring(key.section), std::wstring(key.key)});
+    std::vector<Key> keys;
+    for (const SettingKey& key : settingKeys) keys.push_back({std::wstring(key.section), std::wstring(key.key)});
     const size_t plain = keys.size();
     for (size_t i = 0; i < plain; ++i) keys.push_back({keys[i].section + L"+", keys[i].key});
     return keys;

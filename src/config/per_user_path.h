@@ -1,7 +1,7 @@
 #pragma once
 // Where the per-user settings file lies, in which the launcher remembers the
-// runtime the user picked by hand, and where the paired launcher's own
-// settings file lies.
+// runtime the user picked by hand: its path composed from the roaming
+// folder, the product's settings and the executable's name.
 #include <string>
 #include <string_view>
 
@@ -27,11 +27,6 @@ std::wstring perUserNamePart(std::wstring_view text);
 // name part.
 std::wstring perUserSettingsFileName(std::wstring_view sourcePath);
 
-// The paired launcher's settings file: pairProduct up to and including its
-// last ".", followed by "ini". False, with path unchanged, when pairProduct
-// is empty or has no ".".
-bool pairSettingsFilePath(std::wstring_view pairProduct, std::wstring& path);
-
 // The per-user settings file and the folders above it that the launcher
 // creates before writing it:
 //   base\<product name>\<product code>\<file name>
@@ -47,5 +42,9 @@ struct PerUserSettingsPath {
 // no per-user file (both parts empty).
 PerUserSettingsPath composePerUserSettingsPath(std::wstring_view base, std::wstring_view productName,
                                                std::wstring_view productCode, std::wstring_view sourcePath);
+
+// The per-user settings file of another executable (the paired launcher) in
+// the folder of path's file; empty when path has no file.
+std::wstring perUserFileBeside(const PerUserSettingsPath& path, std::wstring_view sourcePath);
 
 }  // namespace zelt

@@ -1,4 +1,4 @@
-#include "config/per_user_settings.h"
+#include "config/per_user_path.h"
 
 #include <gtest/gtest.h>
 
@@ -68,29 +68,6 @@ TEST(PerUserSettingsFileName, CutsTheFileNameAtItsLastDot) {
     for (const auto& [source, name] : cases) EXPECT_EQ(perUserSettingsFileName(source), name) << source;
 }
 
-TEST(PairSettingsFilePath, ReplacesWhatFollowsTheLastDotByIni) {
-    struct Case {
-        std::wstring pairProduct;
-        bool ok;
-        std::wstring path;
-    };
-    const std::wstring untouched = L"untouched";
-    const Case cases[] = {
-        {L"D:\\Bin\\tool64.exe", true, L"D:\\Bin\\tool64.ini"},
-        {L"tool.", true, L"tool.ini"},
-        {L"D:\\Bin\\tool.x64.exe", true, L"D:\\Bin\\tool.x64.ini"},
-        // The last dot is taken wherever it is, also in a folder name.
-        {L"D:\\a.b\\tool", true, L"D:\\a.ini"},
-        {L"D:\\Bin\\tool", false, untouched},
-        {L"", false, untouched},
-    };
-    for (const Case& c : cases) {
-        std::wstring path = untouched;
-        EXPECT_EQ(pairSettingsFilePath(c.pairProduct, path), c.ok) << c.pairProduct;
-        EXPECT_EQ(path, c.path) << c.pairProduct;
-    }
-}
-
 TEST(ComposePerUserSettingsPath, KeepsTheFileAndItsFoldersUnderTheBase) {
     struct Case {
         std::wstring base, productName, productCode, source;
@@ -120,6 +97,21 @@ TEST(ComposePerUserSettingsPath, KeepsTheFileAndItsFoldersUnderTheBase) {
         EXPECT_EQ(path.folders, c.folders) << c.productName << L" " << c.productCode;
         EXPECT_EQ(path.file, c.file) << c.productName << L" " << c.productCode;
     }
+}
+
+// A paired launcher's per-user file lies in the launcher's own folders.
+TEST(PerUserFileBeside, TheFileOfAnotherExecutableInTheSameFolder) {
+    const struct {
+        PerUserSettingsPath own;
+        std::wstring source;
+        std::wstring file;
+    } cases[] = {
+        {{{L"R:\\P", L"R:\\P\\C"}, L"R:\\P\\C\\viewer.ini"}, L"D:\\Bin\\tool64.exe", L"R:\\P\\C\\tool64.ini"},
+        {{{}, L"R:\\x.ini"}, L"D:\\Bin/my.tool.exe", L"R:\\my.tool.ini"},
+        {{{}, L""}, L"D:\\Bin\\tool64.exe", L""},
+        {{{L"R:\\P"}, L"R:\\P\\x.ini"}, L"D:\\Bin\\con.exe", L"R:\\P\\_con.ini"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(perUserFileBeside(c.own, c.source), c.file) << c.source;
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-#include "config/per_user_settings.h"
+#include "config/per_user_path.h"
 
 #include <algorithm>
-
-#include "config/settings_path.h"
 
 namespace zelt {
 
@@ -49,10 +47,6 @@ std::wstring perUserSettingsFileName(std::wstring_view sourcePath) {
     return perUserNamePart(std::wstring(name) + L".ini");
 }
 
-bool pairSettingsFilePath(std::wstring_view pairProduct, std::wstring& path) {
-    return settingsPathBeside(pairProduct, path);
-}
-
 PerUserSettingsPath composePerUserSettingsPath(std::wstring_view base, std::wstring_view productName,
                                                std::wstring_view productCode, std::wstring_view sourcePath) {
     PerUserSettingsPath path;
@@ -66,6 +60,12 @@ PerUserSettingsPath composePerUserSettingsPath(std::wstring_view base, std::wstr
     path.file = folder;
     appendLevel(path.file, perUserSettingsFileName(sourcePath));
     return path;
+}
+
+std::wstring perUserFileBeside(const PerUserSettingsPath& path, std::wstring_view sourcePath) {
+    if (path.file.empty()) return {};
+    // No name part holds a backslash: the last one ends the folder.
+    return path.file.substr(0, path.file.rfind(L'\\') + 1) + perUserSettingsFileName(sourcePath);
 }
 
 }  // namespace zelt

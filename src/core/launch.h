@@ -1,0 +1,22 @@
+#pragma once
+// What init finds, for run: the values that the launch's steps hand on.
+#include <optional>
+
+#include "base/text.h"
+#include "config/launch_plan.h"
+#include "jre/runtime_locator.h"
+
+namespace zelt {
+
+struct Launch {
+    LaunchPlan plan;
+    // The command line's, for the Java program.
+    TextList arguments;
+    // Decided once single instance needed it (second starts reach its
+    // secondaryMain); otherwise the VM command decides it.
+    std::optional<MainClass> mainClass;
+    // For a start that goes on to a run of its own.
+    std::optional<RuntimeChoice> runtime;
+};
+
+}  // namespace zelt
