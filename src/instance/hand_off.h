@@ -12,7 +12,7 @@
 
 #include "instance/instance_block.h"
 #include "base/text.h"
-#include "jvm/jni_api.h"
+#include "jvm/session/jni_api.h"
 #include "win/unique_handle.h"
 
 namespace zelt {

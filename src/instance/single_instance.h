@@ -23,7 +23,7 @@
 
 #include "base/text.h"
 #include "instance/instance_block.h"
-#include "jvm/jni_api.h"
+#include "jvm/session/jni_api.h"
 #include "win/shared_memory.h"
 #include "win/unique_handle.h"
 

@@ -3,7 +3,7 @@
 #include "base/lists.h"
 #include "base/path.h"
 #include "fuzz_support.h"
-#include "jvm/class_path_entries.h"
+#include "jvm/command/class_path_entries.h"
 
 using namespace zelt;
 

@@ -4,7 +4,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "fuzz_support.h"
-#include "jvm/environment_text.h"
+#include "jvm/command/environment_text.h"
 #include "splash/splash_placement.h"
 
 using namespace zelt;

@@ -13,7 +13,7 @@
 #include "config/profile_text.h"
 #include "config/settings_layers.h"
 #include "config/settings_schema.h"
-#include "jvm/class_path_entries.h"
+#include "jvm/command/class_path_entries.h"
 #include "pack/class_file.h"
 #include "pack/class_path_files.h"
 #include "pack/host_files.h"

@@ -1,4 +1,4 @@
-#include "jvm/environment_text.h"
+#include "jvm/command/environment_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jvm/java_options.h"
+#include "jvm/command/java_options.h"
 #include "config/main_module.h"
 
 #include <gtest/gtest.h>

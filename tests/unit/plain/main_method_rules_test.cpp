@@ -1,4 +1,4 @@
-#include "jvm/main_method_rules.h"
+#include "jvm/session/main_method_rules.h"
 
 #include <gtest/gtest.h>
 

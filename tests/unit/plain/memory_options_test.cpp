@@ -1,4 +1,4 @@
-#include "jvm/memory_options.h"
+#include "jvm/command/memory_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "base/unicode.h"
-#include "jvm/vm_option_lines.h"
+#include "jvm/command/vm_option_lines.h"
 #include "report/report_text.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "jvm/java_strings.h"
+#include "jvm/session/java_strings.h"
 
 namespace zelt {
 namespace {

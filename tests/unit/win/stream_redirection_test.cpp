@@ -1,4 +1,4 @@
-#include "jvm/launch_time.h"
+#include "jvm/session/launch_time.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "jvm/vm_command.h"
+#include "jvm/command/vm_command.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
