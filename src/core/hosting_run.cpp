@@ -1,6 +1,6 @@
 // The hosting run: the runtime's VM in this process, on a thread of its own,
 // until the Java program ends.
-#include "base/command_line.h"
+#include "base/plain/command_line.h"
 #include "core/launcher_app.h"
 #include "jre/runtime_feature.h"
 #include "jvm/command/environment.h"

@@ -1,6 +1,6 @@
 #include "core/launcher_app.h"
 
-#include "base/command_line.h"
+#include "base/plain/command_line.h"
 #include "jvm/command/environment.h"
 #include "jvm/command/main_jar.h"
 #include "win/console.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "base/text.h"
-#include "config/launch_plan.h"
+#include "base/plain/text.h"
+#include "config/plain/launch_plan.h"
 #include "core/launch.h"
 #include "instance/restart.h"
 #include "instance/single_instance.h"

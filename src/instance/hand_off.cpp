@@ -2,7 +2,7 @@
 
 #include "jvm/session/find_class.h"
 #include "jvm/session/java_strings.h"
-#include "jvm/session/local_ref.h"
+#include "jvm/session/plain/local_ref.h"
 
 namespace zelt {
 namespace {

@@ -6,9 +6,9 @@
 #include <set>
 #include <system_error>
 
-#include "base/path.h"
-#include "base/text.h"
-#include "base/unicode.h"
+#include "base/plain/path.h"
+#include "base/plain/text.h"
+#include "base/plain/unicode.h"
 #include "pack/host_path.h"
 
 namespace zelt::pack {

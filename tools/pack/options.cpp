@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "base/unicode.h"
+#include "base/plain/unicode.h"
 #include "pack/host_files.h"
 #include "pack/host_path.h"
 #include "pack/usage.h"

@@ -1,7 +1,7 @@
 #include "jvm/command/class_path.h"
 
-#include "base/path.h"
-#include "jvm/command/class_path_entries.h"
+#include "base/plain/path.h"
+#include "jvm/command/plain/class_path_entries.h"
 #include "win/directory_search.h"
 #include "win/environment.h"
 

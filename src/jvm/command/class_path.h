@@ -3,7 +3,7 @@
 // with their wildcards matched, relative ones beside the executable.
 #include <string>
 
-#include "config/launch_plan.h"
+#include "config/plain/launch_plan.h"
 
 namespace zelt {
 

@@ -1,7 +1,7 @@
 #include "jvm/command/environment.h"
 
-#include "base/path.h"
-#include "jvm/command/environment_text.h"
+#include "base/plain/path.h"
+#include "jvm/command/plain/environment_text.h"
 #include "win/environment.h"
 
 namespace zelt {

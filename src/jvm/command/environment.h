@@ -2,8 +2,8 @@
 // The process environment that the Java program starts in.
 #include <string>
 
-#include "base/text.h"
-#include "config/launch_plan.h"
+#include "base/plain/text.h"
+#include "config/plain/launch_plan.h"
 
 namespace zelt {
 

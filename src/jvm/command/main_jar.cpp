@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "base/jar_manifest.h"
-#include "base/text.h"
-#include "base/unicode.h"
-#include "config/main_module.h"
+#include "base/plain/jar_manifest.h"
+#include "base/plain/text.h"
+#include "base/plain/unicode.h"
+#include "config/plain/main_module.h"
 #include "resource_ids.h"
 #include "win/file_bytes.h"
 #include "win/string_table.h"

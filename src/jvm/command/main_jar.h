@@ -3,7 +3,7 @@
 // manifest names the main class when the settings name none.
 #include <optional>
 
-#include "config/launch_plan.h"
+#include "config/plain/launch_plan.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"
 

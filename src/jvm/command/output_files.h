@@ -2,7 +2,7 @@
 // Where the Java program's standard output and error go, as the streams are
 // redirected: "Output File" and "Error File" with their environment
 // references expanded.
-#include "config/launch_plan.h"
+#include "config/plain/launch_plan.h"
 
 namespace zelt {
 

@@ -1,6 +1,6 @@
 #include "jvm/command/program_arguments.h"
 
-#include "base/command_line.h"
+#include "base/plain/command_line.h"
 #include "win/environment.h"
 
 namespace zelt {

@@ -3,7 +3,7 @@
 // after those of the command line.
 #include <string>
 
-#include "base/text.h"
+#include "base/plain/text.h"
 
 namespace zelt {
 

@@ -2,15 +2,15 @@
 
 #include <windows.h>
 
-#include "config/settings_schema.h"
+#include "config/plain/settings_schema.h"
 #include "jvm/command/class_path.h"
-#include "jvm/command/java_options.h"
 #include "jvm/command/main_jar.h"
-#include "jvm/command/memory_options.h"
 #include "jvm/command/output_files.h"
+#include "jvm/command/plain/java_options.h"
+#include "jvm/command/plain/memory_options.h"
+#include "jvm/command/plain/vm_option_lines.h"
+#include "jvm/command/plain/vm_option_text.h"
 #include "jvm/command/program_arguments.h"
-#include "jvm/command/vm_option_lines.h"
-#include "jvm/command/vm_option_text.h"
 #include "resource_ids.h"
 #include "win/environment.h"
 #include "win/narrow_text.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "config/launch_plan.h"
+#include "base/plain/text.h"
+#include "config/plain/launch_plan.h"
 #include "jvm/command/environment.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "jvm/session/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 #include "win/dialog.h"
 
 namespace zelt {

@@ -1,7 +1,7 @@
 #include "jvm/session/exception_text.h"
 
 #include "jvm/session/java_strings.h"
-#include "jvm/session/local_ref.h"
+#include "jvm/session/plain/local_ref.h"
 
 namespace zelt {
 namespace {

@@ -3,7 +3,7 @@
 // dialog.
 #include <string>
 
-#include "jvm/session/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 
 namespace zelt {
 

@@ -1,8 +1,8 @@
 #include "jvm/session/find_class.h"
 
-#include "base/text.h"
+#include "base/plain/text.h"
 #include "jvm/session/java_strings.h"
-#include "jvm/session/local_ref.h"
+#include "jvm/session/plain/local_ref.h"
 
 namespace zelt {
 

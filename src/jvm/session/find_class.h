@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "jvm/session/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 
 namespace zelt {
 

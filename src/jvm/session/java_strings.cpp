@@ -1,6 +1,6 @@
 #include "jvm/session/java_strings.h"
 
-#include "jvm/session/local_ref.h"
+#include "jvm/session/plain/local_ref.h"
 
 namespace zelt {
 namespace {

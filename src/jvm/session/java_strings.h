@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/text.h"
-#include "jvm/session/jni_api.h"
+#include "base/plain/text.h"
+#include "jvm/session/plain/jni_api.h"
 
 namespace zelt {
 

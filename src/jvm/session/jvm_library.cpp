@@ -1,7 +1,7 @@
 #include "jvm/session/jvm_library.h"
 
-#include "base/message_format.h"
-#include "jvm/command/environment_text.h"
+#include "base/plain/message_format.h"
+#include "jvm/command/plain/environment_text.h"
 #include "resource_ids.h"
 #include "win/dll_loading.h"
 #include "win/error_text.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "jvm/session/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"
 

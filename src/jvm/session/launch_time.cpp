@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "jvm/session/timestamp_pattern.h"
+#include "jvm/session/plain/timestamp_pattern.h"
 #include "win/environment.h"
 
 namespace zelt {

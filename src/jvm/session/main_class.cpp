@@ -1,9 +1,9 @@
 // Finding the configured main class and calling its main method on the
 // thread that created the VM.
-#include "base/text.h"
+#include "base/plain/text.h"
 #include "jvm/session/find_class.h"
 #include "jvm/session/java_strings.h"
-#include "jvm/session/local_ref.h"
+#include "jvm/session/plain/local_ref.h"
 #include "jvm/session/vm_session.h"
 #include "resource_ids.h"
 #include "win/string_table.h"

@@ -2,7 +2,7 @@
 // runtime at hand.
 #include <array>
 
-#include "jvm/session/local_ref.h"
+#include "jvm/session/plain/local_ref.h"
 #include "jvm/session/vm_session.h"
 #include "resource_ids.h"
 #include "win/string_table.h"

@@ -5,7 +5,7 @@
 // the VM's native code is not affected.
 #include <string>
 
-#include "jvm/session/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 
 namespace zelt {
 

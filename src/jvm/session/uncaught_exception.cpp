@@ -1,6 +1,6 @@
 // What happens when the Java program's main method ends with an exception.
 #include "jvm/session/exception_dialog.h"
-#include "jvm/session/local_ref.h"
+#include "jvm/session/plain/local_ref.h"
 #include "jvm/session/vm_session.h"
 
 namespace zelt {

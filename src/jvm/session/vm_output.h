@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "jvm/session/jni_api.h"
-#include "jvm/session/vm_output_log.h"
+#include "jvm/session/plain/jni_api.h"
+#include "jvm/session/plain/vm_output_log.h"
 #include "win/unique_handle.h"
 
 namespace zelt {

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "base/message_format.h"
+#include "base/plain/message_format.h"
 #include "jvm/session/stream_redirection.h"
-#include "win/narrow_text.h"
 #include "resource_ids.h"
+#include "win/narrow_text.h"
 #include "win/string_table.h"
 
 namespace zelt {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "config/launch_plan.h"
-#include "jvm/session/jni_api.h"
+#include "base/plain/text.h"
+#include "config/plain/launch_plan.h"
 #include "jvm/session/jvm_library.h"
-#include "jvm/session/main_method_rules.h"
+#include "jvm/session/plain/jni_api.h"
+#include "jvm/session/plain/main_method_rules.h"
 #include "jvm/session/vm_output.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"

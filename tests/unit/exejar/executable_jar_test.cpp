@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/little_endian.h"
+#include "base/plain/little_endian.h"
 #include "exejar/pe_certificates.h"
 #include "exejar/zip_layout.h"
 #include "fixtures.h"

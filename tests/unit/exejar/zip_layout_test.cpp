@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/little_endian.h"
+#include "base/plain/little_endian.h"
 #include "fixtures.h"
 #include "jar_file.h"
 

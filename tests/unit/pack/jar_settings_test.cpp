@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/builtin_settings.h"
+#include "config/plain/builtin_settings.h"
 #include "jar_file.h"
 #include "pack/pack.h"
 #include "pack/pe_image.h"

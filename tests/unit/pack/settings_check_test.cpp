@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "base/unicode.h"
-#include "config/settings_schema.h"
+#include "base/plain/unicode.h"
+#include "config/plain/settings_schema.h"
 #include "jar_file.h"
 #include "pack/class_path_files.h"
 #include "pack/host_path.h"

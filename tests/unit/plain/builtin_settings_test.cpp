@@ -1,4 +1,4 @@
-#include "config/builtin_settings.h"
+#include "config/plain/builtin_settings.h"
 
 #include <gtest/gtest.h>
 

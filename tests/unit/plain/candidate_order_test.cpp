@@ -1,11 +1,11 @@
-#include "jre/candidate_order.h"
+#include "jre/plain/candidate_order.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string_view>
 
-#include "base/unicode.h"
+#include "base/plain/unicode.h"
 
 namespace zelt {
 namespace {

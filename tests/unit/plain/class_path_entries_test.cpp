@@ -2,7 +2,7 @@
 // searched for, or taken as written.
 #include <gtest/gtest.h>
 
-#include "jvm/command/class_path_entries.h"
+#include "jvm/command/plain/class_path_entries.h"
 
 namespace zelt {
 namespace {

@@ -1,4 +1,4 @@
-#include "base/command_line.h"
+#include "base/plain/command_line.h"
 
 #include <gtest/gtest.h>
 

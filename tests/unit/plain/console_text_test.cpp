@@ -1,4 +1,4 @@
-#include "base/console_text.h"
+#include "base/plain/console_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jvm/command/environment_text.h"
+#include "jvm/command/plain/environment_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "jre/foreign_runtime.h"
+#include "jre/plain/foreign_runtime.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "jre/runtime_version.h"
+#include "jre/plain/runtime_version.h"
 
 namespace zelt {
 namespace {

@@ -1,4 +1,4 @@
-#include "instance/instance_block.h"
+#include "instance/plain/instance_block.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/jar_manifest.h"
+#include "base/plain/jar_manifest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "jvm/command/java_options.h"
-#include "config/main_module.h"
+#include "jvm/command/plain/java_options.h"
+#include "config/plain/main_module.h"
 
 #include <gtest/gtest.h>
 

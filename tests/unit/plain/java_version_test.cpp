@@ -1,4 +1,4 @@
-#include "config/java_version.h"
+#include "config/plain/java_version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jre/jvm_library_choice.h"
+#include "jre/plain/jvm_library_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/lists.h"
+#include "base/plain/lists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jvm/session/main_method_rules.h"
+#include "jvm/session/plain/main_method_rules.h"
 
 #include <gtest/gtest.h>
 

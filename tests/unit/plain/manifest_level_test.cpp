@@ -1,4 +1,4 @@
-#include "base/manifest_level.h"
+#include "base/plain/manifest_level.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jvm/command/memory_options.h"
+#include "jvm/command/plain/memory_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/message_format.h"
+#include "base/plain/message_format.h"
 
 #include <gtest/gtest.h>
 

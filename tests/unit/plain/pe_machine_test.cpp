@@ -1,4 +1,4 @@
-#include "jre/pe_machine.h"
+#include "jre/plain/pe_machine.h"
 #include "../pe_image.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "config/per_user_path.h"
+#include "config/plain/per_user_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/profile_text.h"
+#include "config/plain/profile_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/reference_expansion.h"
+#include "base/plain/reference_expansion.h"
 
 #include <gtest/gtest.h>
 

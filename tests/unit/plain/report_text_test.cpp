@@ -1,6 +1,6 @@
-#include "base/unicode.h"
-#include "jvm/command/vm_option_lines.h"
-#include "report/report_text.h"
+#include "base/plain/unicode.h"
+#include "jvm/command/plain/vm_option_lines.h"
+#include "report/plain/report_text.h"
 
 #include <gtest/gtest.h>
 

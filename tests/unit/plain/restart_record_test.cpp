@@ -1,4 +1,4 @@
-#include "instance/restart_record.h"
+#include "instance/plain/restart_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jre/runtime_version.h"
+#include "jre/plain/runtime_version.h"
 
 #include <gtest/gtest.h>
 

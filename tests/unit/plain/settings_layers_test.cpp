@@ -1,4 +1,4 @@
-#include "config/settings_layers.h"
+#include "config/plain/settings_layers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/settings_path.h"
+#include "config/plain/settings_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/settings_schema.h"
+#include "config/plain/settings_schema.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "base/text.h"
+#include "base/plain/text.h"
 
 namespace zelt {
 namespace {

@@ -1,4 +1,4 @@
-#include "config/source_flags.h"
+#include "config/plain/source_flags.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "splash/splash_close_action.h"
-#include "splash/splash_placement.h"
+#include "splash/plain/splash_close_action.h"
+#include "splash/plain/splash_placement.h"
 
 namespace zelt {
 namespace {

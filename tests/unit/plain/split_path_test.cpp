@@ -1,4 +1,4 @@
-#include "base/path.h"
+#include "base/plain/path.h"
 
 #include <gtest/gtest.h>
 

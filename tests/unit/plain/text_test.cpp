@@ -1,5 +1,5 @@
-#include "base/path.h"
-#include "base/text.h"
+#include "base/plain/path.h"
+#include "base/plain/text.h"
 
 #include <gtest/gtest.h>
 

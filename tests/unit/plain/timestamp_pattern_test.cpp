@@ -1,4 +1,4 @@
-#include "jvm/session/timestamp_pattern.h"
+#include "jvm/session/plain/timestamp_pattern.h"
 
 #include <gtest/gtest.h>
 

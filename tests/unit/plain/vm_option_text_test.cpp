@@ -1,4 +1,4 @@
-#include "jvm/command/vm_option_text.h"
+#include "jvm/command/plain/vm_option_text.h"
 
 #include <gtest/gtest.h>
 

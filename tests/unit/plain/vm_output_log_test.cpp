@@ -1,4 +1,4 @@
-#include "jvm/session/vm_output_log.h"
+#include "jvm/session/plain/vm_output_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/zip_archive.h"
+#include "base/plain/zip_archive.h"
 
 #include <gtest/gtest.h>
 

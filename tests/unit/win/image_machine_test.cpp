@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "jre/pe_machine.h"
+#include "jre/plain/pe_machine.h"
 #include "temp_folder.h"
 #include "../pe_image.h"
 

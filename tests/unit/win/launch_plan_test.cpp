@@ -1,4 +1,4 @@
-#include "config/launch_plan.h"
+#include "config/launch_plan_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/settings_file.h"
-#include "config/settings_schema.h"
+#include "config/plain/settings_schema.h"
 #include "temp_folder.h"
 
 namespace zelt {
