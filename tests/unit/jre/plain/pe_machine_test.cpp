@@ -1,5 +1,5 @@
 #include "jre/plain/pe_machine.h"
-#include "../pe_image.h"
+#include "pe_image.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "jre/plain/pe_machine.h"
 #include "temp_folder.h"
-#include "../pe_image.h"
+#include "pe_image.h"
 
 namespace zelt {
 namespace {
