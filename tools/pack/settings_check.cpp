@@ -7,6 +7,7 @@
 #include "base/plain/text.h"
 #include "base/plain/unicode.h"
 #include "base/plain/zip_archive.h"
+#include "common/host_files.h"
 #include "config/plain/builtin_settings.h"
 #include "config/plain/java_version.h"
 #include "config/plain/main_module.h"
@@ -16,7 +17,6 @@
 #include "jvm/command/plain/class_path_entries.h"
 #include "pack/class_file.h"
 #include "pack/class_path_files.h"
-#include "pack/host_files.h"
 #include "pack/jar_settings.h"
 
 namespace zelt::pack {
@@ -334,7 +334,7 @@ void Checker::checkClassPath() {
             mainFound_ = mainFound_ || (!mainEntry_.empty() && folderHolds(file.path, mainEntry_));
             continue;
         }
-        const std::optional<std::string> bytes = readFile(file.path);
+        const std::optional<std::string> bytes = tools::readFile(file.path);
         const ByteView view(bytes ? std::string_view(*bytes) : std::string_view());
         ZipProblem problem = ZipProblem::None;
         const std::optional<ZipArchive> archive = bytes ? ZipArchive::open(view, problem) : std::nullopt;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "base/plain/unicode.h"
+#include "common/host_path.h"
 #include "config/plain/settings_schema.h"
 #include "jar_file.h"
 #include "pack/class_path_files.h"
-#include "pack/host_path.h"
 #include "pack/settings_check.h"
 
 using namespace zelt::pack;
@@ -260,7 +260,7 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
     void write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path file = path_ / pathOf(name);
+        const std::filesystem::path file = path_ / zelt::tools::pathOf(name);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     }
@@ -327,7 +327,7 @@ TEST(SettingsCheck, ReadsTheJarsTheClassPathNames) {
         input.file = SettingsLayer{"app.ini", c.ini};
         input.jar = c.jar;
         input.jarName = "app.exe";
-        input.folder = utf8Of(folder.path());
+        input.folder = zelt::tools::utf8Of(folder.path());
         for (const bool strict : {false, true}) {
             input.strict = strict;
             const auto findings = checkSettings(input);
