@@ -44,38 +44,40 @@ bool VmSession::callMain(const MainCall& call, const MainMethodRules& rules, con
     const bool moduleAlone = !main.module.empty() && main.name.empty();
     const auto found = makeLocalRef(env_, moduleAlone ? nullptr : loadMainClassPlainly(main.name, hooks));
     if (!moduleAlone && !found) return false;
-    std::optional<MainEntry> precheck;
-    if (!moduleAlone) {
-        precheck = findMainEntry(found.get(), rules);
-        if (!precheck) return false;
-    }
+    std::optional<MainEntry> precheck = moduleAlone ? std::nullopt : findMainEntry(found.get(), rules);
+    if (!moduleAlone && !precheck) return false;
 
     const SupportRequest request = supportRequest(main);
     const auto checked = makeLocalRef(env_, loadMainClassWithSupportClass(request.mode, request.what));
-    if (moduleAlone) {
-        if (!checked) {
-            errors_.showFormatted(IDS_MAIN_CLASS_NOT_FOUND, {request.what});
-            return false;
-        }
-        precheck = findMainEntry(checked.get(), rules);
-        if (!precheck) return false;
-    }
-    MainEntry entry = *precheck;
-    if (!checked && entry.fxHelper) {
-        // Only the support class can start an application without main.
-        errors_.show(loadStringTableText(IDS_NO_MAIN_METHOD));
-        return false;
-    }
-    if (checked) {
-        // For a JavaFX application it is the support class's FX helper,
-        // whose own static main starts the application.
-        const std::optional<MainEntry> supported =
-            supportedMainEntry(moduleAlone ? checked.get() : found.get(), checked.get(), *precheck, rules);
-        if (!supported) return false;
-        entry = *supported;
-    }
-    const jclass mainClass = checked ? checked.get() : found.get();
+    if (moduleAlone) precheck = moduleMainEntry(checked.get(), request.what, rules);
+    if (!precheck) return false;
+    const std::optional<MainEntry> entry =
+        entryToCall(moduleAlone ? checked.get() : found.get(), checked.get(), *precheck, rules);
+    if (!entry) return false;
+    return startMain(checked ? checked.get() : found.get(), *entry, call, hooks);
+}
 
+std::optional<VmSession::MainEntry> VmSession::moduleMainEntry(jclass loaded, const std::wstring& module,
+                                                               const MainMethodRules& rules) {
+    if (loaded == nullptr) {
+        errors_.showFormatted(IDS_MAIN_CLASS_NOT_FOUND, {module});
+        return std::nullopt;
+    }
+    return findMainEntry(loaded, rules);
+}
+
+std::optional<VmSession::MainEntry> VmSession::entryToCall(jclass found, jclass loaded, const MainEntry& precheck,
+                                                           const MainMethodRules& rules) {
+    // For a JavaFX application it is the support class's FX helper, whose own
+    // static main starts the application.
+    if (loaded != nullptr) return supportedMainEntry(found, loaded, precheck, rules);
+    if (!precheck.fxHelper) return precheck;
+    // Only the support class can start an application without main.
+    errors_.show(loadStringTableText(IDS_NO_MAIN_METHOD));
+    return std::nullopt;
+}
+
+bool VmSession::startMain(jclass mainClass, const MainEntry& entry, const MainCall& call, const MainHooks& hooks) {
     const auto javaArguments = makeLocalRef(env_, toJavaStringArray(call.arguments, env_));
     if (!javaArguments) {
         (*env_)->ExceptionDescribe(env_);

@@ -108,6 +108,19 @@ private:
     bool extendsFxApplication(jclass mainClass);
     // False with NoSuchMethodError pending.
     bool hasNoArgumentConstructor(jclass mainClass);
+    // The main method of a module alone, in the class that the support class
+    // loaded from it (`loaded`, null when it could not); nothing after its
+    // message.
+    std::optional<MainEntry> moduleMainEntry(jclass loaded, const std::wstring& module, const MainMethodRules& rules);
+    // The main method that is called: the one in the class that the support
+    // class loaded when it could (supportedMainEntry), else the one the
+    // plain lookup found; nothing after its message.
+    std::optional<MainEntry> entryToCall(jclass found, jclass loaded, const MainEntry& precheck,
+                                         const MainMethodRules& rules);
+    // Calls main with the program's arguments, from the moment the VM
+    // serves second starts, and deals with what it threw. False when main
+    // was not called.
+    bool startMain(jclass mainClass, const MainEntry& entry, const MainCall& call, const MainHooks& hooks);
     // The main method of the class the support class returned (`loaded`,
     // which is its FX helper rather than `found` for a JavaFX application);
     // nothing after its message.
