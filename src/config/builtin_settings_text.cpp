@@ -1,6 +1,6 @@
 #include "config/builtin_settings_text.h"
 
-#include "config/builtin_settings.h"
+#include "config/plain/builtin_settings.h"
 #include "resource_ids.h"
 #include "win/resource_data.h"
 

@@ -1,6 +1,6 @@
 #include "config/layered_settings.h"
 
-#include "config/settings_layers.h"
+#include "config/plain/settings_layers.h"
 
 namespace zelt {
 

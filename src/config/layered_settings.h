@@ -1,7 +1,7 @@
 #pragma once
-#include "config/builtin_settings.h"
+#include "config/plain/builtin_settings.h"
+#include "config/plain/settings_schema.h"
 #include "config/settings_file.h"
-#include "config/settings_schema.h"
 
 namespace zelt {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/per_user_path.h"
+#include "config/plain/per_user_path.h"
 
 namespace zelt {
 

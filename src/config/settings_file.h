@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "config/profile_text.h"
-#include "config/settings_source.h"
+#include "config/plain/profile_text.h"
+#include "config/plain/settings_source.h"
 
 namespace zelt {
 

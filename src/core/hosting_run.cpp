@@ -1,10 +1,10 @@
 // The hosting run: the runtime's VM in this process, on a thread of its own,
 // until the Java program ends.
-#include "base/command_line.h"
+#include "base/plain/command_line.h"
 #include "core/launcher_app.h"
 #include "jre/runtime_feature.h"
-#include "jvm/environment.h"
-#include "jvm/vm_command.h"
+#include "jvm/command/environment.h"
+#include "jvm/command/vm_command.h"
 #include "resource_ids.h"
 #include "win/string_table.h"
 #include "win/unique_handle.h"

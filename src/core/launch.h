@@ -2,8 +2,8 @@
 // What init finds, for run: the values that the launch's steps hand on.
 #include <optional>
 
-#include "base/text.h"
-#include "config/launch_plan.h"
+#include "base/plain/text.h"
+#include "config/plain/launch_plan.h"
 #include "jre/runtime_locator.h"
 
 namespace zelt {

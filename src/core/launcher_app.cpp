@@ -1,8 +1,8 @@
 #include "core/launcher_app.h"
 
-#include "base/command_line.h"
-#include "jvm/environment.h"
-#include "jvm/main_jar.h"
+#include "base/plain/command_line.h"
+#include "jvm/command/environment.h"
+#include "jvm/command/main_jar.h"
 #include "win/console.h"
 #include "win/token_elevation.h"
 

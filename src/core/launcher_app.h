@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
-#include "base/text.h"
-#include "config/launch_plan.h"
+#include "base/plain/text.h"
+#include "config/plain/launch_plan.h"
 #include "core/launch.h"
 #include "instance/restart.h"
 #include "instance/single_instance.h"
 #include "jre/runtime_locator.h"
-#include "jvm/jvm_library.h"
-#include "jvm/vm_session.h"
+#include "jvm/session/jvm_library.h"
+#include "jvm/session/vm_session.h"
 #include "report/report_heading.h"
 #include "report/startup_report.h"
 #include "splash/splash.h"

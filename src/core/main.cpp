@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/manifest_level.h"
+#include "base/plain/manifest_level.h"
 #include "core/launcher_app.h"
 #include "win/dll_loading.h"
 #include "win/resource_data.h"

@@ -1,6 +1,6 @@
 // The start-up report's own steps: its heading, and writing it, also on
 // demand from the runtime-not-found dialog.
-#include "base/console_text.h"
+#include "base/plain/console_text.h"
 #include "core/launcher_app.h"
 #include "win/console.h"
 #include "win/module_path.h"

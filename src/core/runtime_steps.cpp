@@ -1,7 +1,7 @@
 // The launch's runtime steps: the search, and the user's pick when it finds
 // nothing.
 #include "config/per_user_folders.h"
-#include "config/settings_path.h"
+#include "config/plain/settings_path.h"
 #include "core/launcher_app.h"
 #include "jre/ask_for_runtime.h"
 #include "resource_ids.h"

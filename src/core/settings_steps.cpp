@@ -1,9 +1,10 @@
 // The launch's settings steps: reading the settings once into the plan, and
 // the working directory they may ask for.
-#include "base/message_format.h"
+#include "base/plain/message_format.h"
 #include "config/builtin_settings_text.h"
+#include "config/launch_plan_reader.h"
 #include "config/layered_settings.h"
-#include "config/settings_path.h"
+#include "config/plain/settings_path.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
 #include "win/app_user_model_id.h"

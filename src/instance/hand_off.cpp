@@ -1,8 +1,8 @@
 #include "instance/hand_off.h"
 
-#include "jvm/find_class.h"
-#include "jvm/java_strings.h"
-#include "jvm/local_ref.h"
+#include "jvm/session/find_class.h"
+#include "jvm/session/java_strings.h"
+#include "jvm/session/plain/local_ref.h"
 
 namespace zelt {
 namespace {

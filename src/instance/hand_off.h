@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
-#include "instance/instance_block.h"
-#include "base/text.h"
-#include "jvm/jni_api.h"
+#include "base/plain/text.h"
+#include "instance/plain/instance_block.h"
+#include "jvm/session/plain/jni_api.h"
 #include "win/unique_handle.h"
 
 namespace zelt {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "instance/restart_record.h"
+#include "base/plain/text.h"
+#include "instance/plain/restart_record.h"
 #include "win/child_process.h"
 #include "win/error_box.h"
 #include "win/unique_handle.h"

@@ -1,7 +1,7 @@
 #include "instance/single_instance.h"
 
 #include "instance/hand_off.h"
-#include "instance/instance_block.h"
+#include "instance/plain/instance_block.h"
 #include "win/process_image.h"
 
 namespace zelt {

@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-#include "base/text.h"
-#include "instance/instance_block.h"
-#include "jvm/jni_api.h"
+#include "base/plain/text.h"
+#include "instance/plain/instance_block.h"
+#include "jvm/session/plain/jni_api.h"
 #include "win/shared_memory.h"
 #include "win/unique_handle.h"
 

@@ -1,9 +1,9 @@
 #include "jre/ask_for_runtime.h"
 
-#include "base/console_text.h"
-#include "base/message_format.h"
+#include "base/plain/console_text.h"
+#include "base/plain/message_format.h"
+#include "config/plain/settings_schema.h"
 #include "config/settings_file.h"
-#include "config/settings_schema.h"
 #include "jre/runtime_not_found_dialog.h"
 #include "resource_ids.h"
 #include "win/console.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "config/launch_plan.h"
+#include "config/plain/launch_plan.h"
 #include "win/hyperlink.h"
 
 namespace zelt {

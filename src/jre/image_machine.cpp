@@ -1,6 +1,6 @@
 #include "jre/image_machine.h"
 
-#include "jre/pe_machine.h"
+#include "jre/plain/pe_machine.h"
 #include "win/mapped_view.h"
 
 namespace zelt {

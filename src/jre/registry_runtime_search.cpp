@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "base/path.h"
-#include "jre/runtime_version.h"
+#include "base/plain/path.h"
+#include "jre/plain/runtime_version.h"
 #include "win/directory_search.h"
 #include "win/mapped_view.h"
 #include "win/reg_key.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "config/launch_plan.h"
-#include "jre/candidate_order.h"
-#include "jre/search_report.h"
+#include "config/plain/launch_plan.h"
+#include "jre/plain/candidate_order.h"
+#include "jre/plain/search_report.h"
 #include "report/startup_report.h"
 
 namespace zelt {

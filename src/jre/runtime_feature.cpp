@@ -1,7 +1,7 @@
 #include "jre/runtime_feature.h"
 
-#include "base/path.h"
-#include "jre/runtime_version.h"
+#include "base/plain/path.h"
+#include "jre/plain/runtime_version.h"
 #include "win/file_io.h"
 
 namespace zelt {

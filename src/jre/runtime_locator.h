@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "config/launch_plan.h"
-#include "jre/foreign_runtime.h"
+#include "config/plain/launch_plan.h"
+#include "jre/plain/foreign_runtime.h"
 #include "report/startup_report.h"
 
 namespace zelt {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "jre/jvm_library_choice.h"
+#include "jre/plain/jvm_library_choice.h"
 #include "win/dialog.h"
 #include "win/hyperlink.h"
 

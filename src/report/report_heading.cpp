@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "config/settings_file.h"
-#include "report/report_text.h"
+#include "report/plain/report_text.h"
 #include "win/directory_search.h"
 
 namespace zelt {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "base/text.h"
+#include "base/plain/text.h"
 
 namespace zelt {
 

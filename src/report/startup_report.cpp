@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "report/report_text.h"
+#include "report/plain/report_text.h"
 #include "win/environment.h"
 #include "win/file_io.h"
 #include "win/folders.h"

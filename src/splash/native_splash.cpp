@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "base/path.h"
-#include "splash/splash_placement.h"
+#include "base/plain/path.h"
+#include "splash/plain/splash_placement.h"
 #include "win/directory_search.h"
 #include "win/dll_loading.h"
 #include "win/narrow_text.h"

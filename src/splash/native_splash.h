@@ -4,7 +4,7 @@
 // the image.
 #include <string>
 
-#include "splash/splash_close_action.h"
+#include "splash/plain/splash_close_action.h"
 
 namespace zelt {
 

@@ -1,7 +1,7 @@
 #include "splash/splash.h"
 
-#include "config/settings_schema.h"
-#include "report/report_text.h"
+#include "config/plain/settings_schema.h"
+#include "report/plain/report_text.h"
 #include "splash/native_splash.h"
 
 namespace zelt {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "config/launch_plan.h"
+#include "config/plain/launch_plan.h"
 #include "report/startup_report.h"
-#include "splash/splash_close_action.h"
+#include "splash/plain/splash_close_action.h"
 #include "splash/splash_window.h"
 
 namespace zelt {

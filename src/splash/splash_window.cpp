@@ -1,7 +1,7 @@
 #include "splash/splash_window.h"
 
 #include "splash/gdiplus_flat.h"
-#include "splash/splash_placement.h"
+#include "splash/plain/splash_placement.h"
 #include "splash/splash_rendering.h"
 #include "win/dll_loading.h"
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "base/unicode.h"
+#include "base/plain/unicode.h"
 
 namespace zelt {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "base/path.h"
+#include "base/plain/path.h"
 #include "win/unique_handle.h"
 
 namespace zelt {

@@ -3,7 +3,7 @@
 // that a pattern matches.
 #include <string>
 
-#include "base/text.h"
+#include "base/plain/text.h"
 
 namespace zelt {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "base/reference_expansion.h"
+#include "base/plain/reference_expansion.h"
 
 namespace zelt {
 

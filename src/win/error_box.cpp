@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/console_text.h"
-#include "base/message_format.h"
+#include "base/plain/console_text.h"
+#include "base/plain/message_format.h"
 #include "win/console.h"
 #include "win/module_path.h"
 #include "win/string_table.h"

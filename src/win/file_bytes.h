@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/byte_source.h"
+#include "base/plain/byte_source.h"
 #include "win/unique_handle.h"
 
 namespace zelt {

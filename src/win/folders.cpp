@@ -1,6 +1,6 @@
 #include "win/folders.h"
 
-#include "base/path.h"
+#include "base/plain/path.h"
 #include "win/directory_search.h"
 
 namespace zelt {

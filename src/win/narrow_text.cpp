@@ -1,6 +1,6 @@
 #include "win/narrow_text.h"
 
-#include "base/launcher_error.h"
+#include "base/plain/launcher_error.h"
 
 namespace zelt {
 

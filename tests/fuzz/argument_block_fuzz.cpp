@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "instance/instance_block.h"
+#include "instance/plain/instance_block.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

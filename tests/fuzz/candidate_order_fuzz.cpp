@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fuzz_support.h"
-#include "jre/candidate_order.h"
+#include "jre/plain/candidate_order.h"
 
 using namespace zelt;
 

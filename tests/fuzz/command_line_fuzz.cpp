@@ -1,8 +1,8 @@
 // The launcher's command-line splitter on any text.
 #include <algorithm>
 
-#include "base/command_line.h"
-#include "base/text.h"
+#include "base/plain/command_line.h"
+#include "base/plain/text.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

@@ -1,6 +1,6 @@
 // A jar's bytes as the launcher reads them: the zip archive's directory, its
 // entries inflated, and the manifest's main section.
-#include "base/jar_manifest.h"
+#include "base/plain/jar_manifest.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

@@ -1,7 +1,7 @@
 // Version texts as registry key names and settings hold them, and the range
 // an application accepts: parsing, printing, comparing and describing.
 #include "fuzz_support.h"
-#include "config/java_version.h"
+#include "config/plain/java_version.h"
 #include "resource_ids.h"
 
 using namespace zelt;

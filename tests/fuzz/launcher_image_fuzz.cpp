@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <random>
 
-#include "base/little_endian.h"
+#include "base/plain/little_endian.h"
 #include "fuzz_support.h"
 #include "pack/pack.h"
 #include "pack/pe_image.h"

@@ -1,9 +1,9 @@
 // Cutting settings into lists: any separator, and the ";" of "Class Path"
 // and "Preferred versions".
-#include "base/lists.h"
-#include "base/path.h"
+#include "base/plain/lists.h"
+#include "base/plain/path.h"
 #include "fuzz_support.h"
-#include "jvm/class_path_entries.h"
+#include "jvm/command/plain/class_path_entries.h"
 
 using namespace zelt;
 

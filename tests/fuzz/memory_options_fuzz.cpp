@@ -4,7 +4,7 @@
 #include <cwctype>
 
 #include "fuzz_support.h"
-#include "jvm/memory_options.h"
+#include "jvm/command/plain/memory_options.h"
 
 using namespace zelt;
 

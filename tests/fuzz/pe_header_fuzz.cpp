@@ -1,7 +1,7 @@
 // The machine of a PE image from whatever bytes a runtime folder's jvm.dll
 // holds.
 #include "fuzz_support.h"
-#include "jre/pe_machine.h"
+#include "jre/plain/pe_machine.h"
 
 using namespace zelt;
 

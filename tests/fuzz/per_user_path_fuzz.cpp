@@ -3,10 +3,10 @@
 // paired launcher's settings file lies.
 #include <algorithm>
 
-#include "base/lists.h"
-#include "base/path.h"
-#include "config/per_user_path.h"
-#include "config/settings_path.h"
+#include "base/plain/lists.h"
+#include "base/plain/path.h"
+#include "config/plain/per_user_path.h"
+#include "config/plain/settings_path.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

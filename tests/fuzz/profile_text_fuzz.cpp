@@ -1,8 +1,8 @@
 // A settings file's bytes decoded and read the way the profile API reads
 // them. Whatever the bytes: every listed section is found again by its name,
 // only the first section of a name answers, and every answer spans one line.
-#include "config/profile_text.h"
-#include "base/text.h"
+#include "config/plain/profile_text.h"
+#include "base/plain/text.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <map>
 
-#include "base/lists.h"
-#include "base/reference_expansion.h"
+#include "base/plain/lists.h"
+#include "base/plain/reference_expansion.h"
 #include "fuzz_support.h"
 
 using namespace zelt;

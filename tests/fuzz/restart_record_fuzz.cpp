@@ -3,7 +3,7 @@
 // either reads back as the very record or mark it spells, or as none; and
 // whatever times a record holds, a restart is admitted only below the limit.
 #include "fuzz_support.h"
-#include "instance/restart_record.h"
+#include "instance/plain/restart_record.h"
 
 using namespace zelt;
 

@@ -2,8 +2,8 @@
 // of a version subkey, the "release" file's text, and the report line that
 // shows both back to the user.
 #include "fuzz_support.h"
-#include "jre/runtime_version.h"
-#include "jre/search_report.h"
+#include "jre/plain/runtime_version.h"
+#include "jre/plain/search_report.h"
 
 using namespace zelt;
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "config/builtin_settings.h"
-#include "config/settings_layers.h"
-#include "config/settings_schema.h"
-#include "config/source_flags.h"
-#include "base/text.h"
+#include "config/plain/builtin_settings.h"
+#include "config/plain/settings_layers.h"
+#include "config/plain/settings_schema.h"
+#include "config/plain/source_flags.h"
+#include "base/plain/text.h"
 #include "fuzz_support.h"
-#include "jre/jvm_library_choice.h"
+#include "jre/plain/jvm_library_choice.h"
 
 using namespace zelt;
 

@@ -1,11 +1,11 @@
 // Paths cut into the folders that parent-folder creation walks, and the
 // path rules of the class path, the runtime folders, the runtime's splash
 // library and the "System Path" folders.
-#include "base/path.h"
-#include "base/text.h"
+#include "base/plain/path.h"
+#include "base/plain/text.h"
 #include "fuzz_support.h"
-#include "jvm/environment_text.h"
-#include "splash/splash_placement.h"
+#include "jvm/command/plain/environment_text.h"
+#include "splash/plain/splash_placement.h"
 
 using namespace zelt;
 

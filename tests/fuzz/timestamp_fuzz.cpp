@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "fuzz_support.h"
-#include "jvm/timestamp_pattern.h"
+#include "jvm/session/plain/timestamp_pattern.h"
 
 using namespace zelt;
 

@@ -1,6 +1,6 @@
 // "Virtual Machine Parameters" cut into options and each option unquoted.
 #include "fuzz_support.h"
-#include "jvm/vm_option_text.h"
+#include "jvm/command/plain/vm_option_text.h"
 
 using namespace zelt;
 

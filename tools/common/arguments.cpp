@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/unicode.h"
+#include "base/plain/unicode.h"
 
 namespace zelt::tools {
 

@@ -1,6 +1,6 @@
 #include "common/host_path.h"
 
-#include "base/unicode.h"
+#include "base/plain/unicode.h"
 
 namespace zelt::tools {
 

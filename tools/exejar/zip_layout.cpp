@@ -1,7 +1,7 @@
 #include "exejar/zip_layout.h"
 
-#include "base/little_endian.h"
-#include "base/zip_format.h"
+#include "base/plain/little_endian.h"
+#include "base/plain/zip_format.h"
 
 namespace zelt::exejar {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/zip_end_record.h"
-#include "base/zip_format.h"
+#include "base/plain/zip_end_record.h"
+#include "base/plain/zip_format.h"
 #include "common/outcome.h"
 
 namespace zelt::exejar {

@@ -6,17 +6,17 @@
 #include <set>
 #include <system_error>
 
-#include "base/path.h"
-#include "base/text.h"
-#include "base/unicode.h"
-#include "pack/host_path.h"
+#include "base/plain/path.h"
+#include "base/plain/text.h"
+#include "base/plain/unicode.h"
+#include "common/host_path.h"
 
 namespace zelt::pack {
 namespace {
 
 wchar_t folded(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
-std::wstring textOf(const std::filesystem::path& path) { return fromUtf8(utf8Of(path)); }
+std::wstring textOf(const std::filesystem::path& path) { return fromUtf8(tools::utf8Of(path)); }
 
 // A path in the launcher's form as a path of this machine; nothing for one
 // that names another machine's drive or share.
@@ -91,7 +91,7 @@ void Finder::add(const std::wstring& text, const std::filesystem::path& path) {
     if (!seen_.insert(error ? path : normal).second) return;
     const std::wstring prefix = folderText_ + L"\\";
     const std::wstring name = text.starts_with(prefix) ? text.substr(prefix.size()) : text;
-    found_.files.push_back({text.starts_with(prefix) ? toUtf8(name) : utf8Of(path), utf8Of(path),
+    found_.files.push_back({text.starts_with(prefix) ? toUtf8(name) : tools::utf8Of(path), tools::utf8Of(path),
                             std::filesystem::is_directory(path, error)});
 }
 
@@ -107,7 +107,7 @@ ClassPathFiles findClassPathFiles(const std::vector<ClassPathEntry>& entries, co
 
 bool folderHolds(const std::string& folder, const std::string& relative) {
     std::error_code error;
-    return std::filesystem::is_regular_file(pathOf(folder) / pathOf(relative), error);
+    return std::filesystem::is_regular_file(tools::pathOf(folder) / tools::pathOf(relative), error);
 }
 
 bool matchesSearchPattern(std::wstring_view name, std::wstring_view pattern) {

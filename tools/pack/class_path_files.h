@@ -1,13 +1,13 @@
 #pragma once
 // The files and folders a class path names on the build machine: the
-// launcher's rules (jvm/class_path_entries.h) followed in the folder the exe
-// will run from, so that the settings check reads the jars the launcher will
-// put on the class path. Paths are UTF-8, as zelt-pack takes them.
+// launcher's rules (jvm/command/plain/class_path_entries.h) followed in the
+// folder the exe will run from, so that the settings check reads the jars the
+// launcher will put on the class path. Paths are UTF-8, as zelt-pack takes them.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "jvm/class_path_entries.h"
+#include "jvm/command/plain/class_path_entries.h"
 
 namespace zelt::pack {
 

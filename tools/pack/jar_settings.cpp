@@ -1,9 +1,9 @@
 #include "pack/jar_settings.h"
 
-#include "base/little_endian.h"
-#include "base/unicode.h"
-#include "config/builtin_settings.h"
-#include "config/settings_schema.h"
+#include "base/plain/little_endian.h"
+#include "base/plain/unicode.h"
+#include "config/plain/builtin_settings.h"
+#include "config/plain/settings_schema.h"
 #include "pack/settings_bytes.h"
 
 namespace zelt::pack {

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <utility>
 
-#include "base/unicode.h"
-#include "pack/host_files.h"
-#include "pack/host_path.h"
+#include "base/plain/unicode.h"
+#include "common/host_files.h"
+#include "common/host_path.h"
 #include "pack/usage.h"
 #include "pack/version_record.h"
 
@@ -43,15 +43,15 @@ bool isWebAddress(const std::string& url) {
 // The absolute form of a path, for the settings check's folder.
 std::string absoluteFolder(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(pathOf(path), error);
-    return utf8Of(error ? pathOf(path) : absolute);
+    const std::filesystem::path absolute = std::filesystem::absolute(tools::pathOf(path), error);
+    return tools::utf8Of(error ? tools::pathOf(path) : absolute);
 }
 
 std::string cannotRead(const std::string& path) { return path + ": cannot be read"; }
 
 // The bytes of the file at `path`, into `bytes` when it can be read.
 std::string readInto(const std::string& path, std::optional<std::string>& bytes) {
-    auto read = readFile(path);
+    auto read = tools::readFile(path);
     if (!read) return cannotRead(path);
     bytes = std::move(read);
     return {};
@@ -75,7 +75,7 @@ std::string takeJar(const std::string&, const std::string& value, PackInputs& in
 
 // --ini and --check-settings: the settings file beside the exe.
 std::string takeBesideSettings(const std::string& option, const std::string& value, PackInputs& inputs) {
-    auto bytes = readFile(value);
+    auto bytes = tools::readFile(value);
     if (!bytes) return cannotRead(value);
     if (!inputs.besideSettingsPath.empty()) return "--ini and --check-settings name the one settings file: give one";
     inputs.besideSettings = std::move(*bytes);
@@ -121,7 +121,9 @@ std::string takeDownloadUrl(const std::string&, const std::string& value, PackIn
 
 std::string takeAppFolder(const std::string&, const std::string& value, PackInputs& inputs) {
     std::error_code error;
-    if (!std::filesystem::is_directory(pathOf(value), error)) return "--app-folder " + value + ": no such folder";
+    if (!std::filesystem::is_directory(tools::pathOf(value), error)) {
+        return "--app-folder " + value + ": no such folder";
+    }
     inputs.appFolder = absoluteFolder(value);
     return {};
 }
@@ -151,7 +153,9 @@ std::u16string utf16(const std::string& utf8) {
     return std::u16string(wide.begin(), wide.end());
 }
 
-std::string folderOfFile(const std::string& path) { return utf8Of(pathOf(absoluteFolder(path)).parent_path()); }
+std::string folderOfFile(const std::string& path) {
+    return tools::utf8Of(tools::pathOf(absoluteFolder(path)).parent_path());
+}
 
 std::string takeOption(const std::string& option, const std::string& value, PackInputs& inputs) {
     const auto taker = std::find_if(std::begin(optionTakers), std::end(optionTakers),

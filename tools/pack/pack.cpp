@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/manifest_level.h"
+#include "base/plain/manifest_level.h"
 #include "exejar/executable_jar.h"
 #include "pack/dialog_template.h"
 #include "pack/icon_file.h"

@@ -1,8 +1,8 @@
 #include "pack/commands.h"
 
+#include "common/host_files.h"
+#include "common/host_path.h"
 #include "common/tool.h"
-#include "pack/host_files.h"
-#include "pack/host_path.h"
 #include "pack/options.h"
 #include "pack/settings_pass.h"
 #include "pack/usage.h"
@@ -17,7 +17,7 @@ int packCommand(const std::vector<std::string>& arguments, bool strict) {
     const std::string& outputPath = arguments[1];
     PackInputs inputs;
     inputs.strict = strict;
-    const auto fileName = pathOf(outputPath).filename().u8string();
+    const auto fileName = tools::pathOf(outputPath).filename().u8string();
     inputs.originalName.assign(fileName.begin(), fileName.end());
     // Options come in pairs: runTool has counted them.
     for (std::size_t i = 2; i + 1 < arguments.size(); i += 2) {
@@ -28,14 +28,14 @@ int packCommand(const std::vector<std::string>& arguments, bool strict) {
     request.versionStrings.emplace_back(u"OriginalFilename", utf16(inputs.originalName));
     request.versionStrings.emplace_back(u"InternalName", utf16(inputs.originalName));
     if (!settingsPass(inputs, inputs.appFolder.empty() ? folderOfFile(outputPath) : inputs.appFolder)) return failed;
-    const auto launcher = readFile(launcherPath);
+    const auto launcher = tools::readFile(launcherPath);
     if (!launcher) return zeltPack.fail(launcherPath + ": cannot be read");
     const auto packed = packLauncher(*launcher, request);
     if (!packed.ok()) return zeltPack.fail(outputPath + " was not written: " + packed.problem);
-    if (!writeFile(outputPath, packed.value)) return zeltPack.fail(outputPath + ": cannot be written");
+    if (!tools::writeFile(outputPath, packed.value)) return zeltPack.fail(outputPath + ": cannot be written");
     // Where the launcher looks for it: its own path with "ini" for its extension.
-    const std::string settingsPath = utf8Of(pathOf(outputPath).replace_extension(".ini"));
-    if (inputs.writeSettings && !writeFile(settingsPath, inputs.besideSettings)) {
+    const std::string settingsPath = tools::utf8Of(tools::pathOf(outputPath).replace_extension(".ini"));
+    if (inputs.writeSettings && !tools::writeFile(settingsPath, inputs.besideSettings)) {
         return zeltPack.fail(settingsPath + ": cannot be written");
     }
     return succeeded;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/little_endian.h"
+#include "base/plain/little_endian.h"
 #include "pack/alignment.h"
 
 namespace zelt::pack {

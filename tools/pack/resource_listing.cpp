@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/little_endian.h"
-#include "base/unicode.h"
+#include "base/plain/little_endian.h"
+#include "base/plain/unicode.h"
 #include "pack/dialog_template.h"
 #include "pack/pack.h"
 #include "pack/pe_image.h"

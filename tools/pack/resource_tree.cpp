@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "base/little_endian.h"
+#include "base/plain/little_endian.h"
 #include "pack/alignment.h"
 
 namespace zelt::pack {

@@ -2,21 +2,21 @@
 
 #include <optional>
 
-#include "base/jar_manifest.h"
-#include "base/path.h"
-#include "base/text.h"
-#include "base/unicode.h"
-#include "base/zip_archive.h"
-#include "config/builtin_settings.h"
-#include "config/java_version.h"
-#include "config/main_module.h"
-#include "config/profile_text.h"
-#include "config/settings_layers.h"
-#include "config/settings_schema.h"
-#include "jvm/class_path_entries.h"
+#include "base/plain/jar_manifest.h"
+#include "base/plain/path.h"
+#include "base/plain/text.h"
+#include "base/plain/unicode.h"
+#include "base/plain/zip_archive.h"
+#include "common/host_files.h"
+#include "config/plain/builtin_settings.h"
+#include "config/plain/java_version.h"
+#include "config/plain/main_module.h"
+#include "config/plain/profile_text.h"
+#include "config/plain/settings_layers.h"
+#include "config/plain/settings_schema.h"
+#include "jvm/command/plain/class_path_entries.h"
 #include "pack/class_file.h"
 #include "pack/class_path_files.h"
-#include "pack/host_files.h"
 #include "pack/jar_settings.h"
 
 namespace zelt::pack {
@@ -105,6 +105,50 @@ std::string classEntryName(std::wstring_view mainClass) {
     return toUtf8(replacedAll(name, L'.', L'/')) + ".class";
 }
 
+// The class of a jar that needs the newest runtime, by its class-file
+// version; 0 when the jar holds none that a Java 8 runtime reads.
+struct NewestClass {
+    int major = 0;
+    std::string entry;
+};
+
+NewestClass newestClassOf(const ZipArchive& archive) {
+    NewestClass newest;
+    for (const ZipEntry& entry : archive.entries()) {
+        // A multi-release jar's newer classes are read only by newer
+        // runtimes, and Java 8 never reads a module-info.class.
+        if (!entry.name.ends_with(".class") || entry.name.starts_with("META-INF/") ||
+            entry.name == "module-info.class") {
+            continue;
+        }
+        ZipProblem problem = ZipProblem::None;
+        const std::optional<std::string> content = archive.read(entry, problem);
+        const std::optional<int> major = content ? classFileMajorVersion(*content) : std::nullopt;
+        if (major && *major > newest.major) newest = {*major, entry.name};
+    }
+    return newest;
+}
+
+// The advice that keeps out the runtimes older than Java `needed`, which
+// "Minimum Version" (`minimum`, as written) lets in from Java `admitted` on.
+// The application's own jar is compiled by its build; a jar on the class
+// path may be a library, taken as built.
+std::string olderRuntimesAdvice(std::wstring_view minimum, int needed, int admitted, bool ownJar) {
+    const std::string release = std::to_string(needed);
+    const std::string older = std::to_string(admitted);
+    if (minimum.empty() || namesNoBound(minimumVersionKey, minimum)) {
+        // Runtimes up to Java 8 name themselves "1.8": a bound of "8" would keep them out.
+        const std::string bound = needed <= 8 ? "1." + release : release;
+        return "but no \"Minimum Version\" keeps older runtimes out: write \"Minimum Version=" + bound +
+               (ownJar ? "\" or compile with --release for the oldest runtime you admit"
+                       : "\" or use a build of it for the oldest runtime you admit");
+    }
+    return "but " + quoted(minimumVersionKey.key, minimum) + " admits older runtimes: " +
+           (ownJar ? "compile with --release " + older
+                   : "use a build of it for Java " + older + " (javac --release " + older + ")") +
+           " or raise \"Minimum Version\"";
+}
+
 // Whether the page is on java.com, which offers Java 8 alone.
 bool offersJava8Alone(std::string_view url) {
     const std::wstring address = fromUtf8(url);
@@ -115,68 +159,41 @@ bool offersJava8Alone(std::string_view url) {
     return false;
 }
 
-class Checker {
+// The settings as the launcher will read them: the built-in layer and the
+// file beside the exe, and where each value stands.
+class SettingsView {
 public:
-    explicit Checker(const SettingsCheckInput& input);
-    std::vector<SettingsFinding> run();
-
-private:
-    void add(const std::string& file, std::size_t line, std::string text) {
-        findings_.push_back(SettingsFinding{file, line, input_.strict, std::move(text)});
-    }
-    void add(const Located& where, std::string text) { add(where.fileName, where.line, std::move(text)); }
+    explicit SettingsView(const SettingsCheckInput& input);
+    const std::vector<Layer>& layers() const { return layers_; }
     // The file that a finding about the settings as a whole names: the one
     // a developer edits, beside the exe when there is one.
     const std::string& mainFileName() const { return layers_.back().fileName; }
     Located layered(const SettingKey& key) const;
-    bool jarIsRun() const;
 
-    void checkNames(const Layer& layer);
-    void checkSwitches(const Layer& layer);
-    void checkVersionTexts(const Layer& layer);
-    void checkVersionRange();
-    void checkDownloadPage();
-    void checkMainClass();
-    void checkJar();
-    void checkClassPath();
-    void checkMainClassFound();
-    void checkClassVersions(const ZipArchive& archive, const std::string& jarName, bool ownJar);
-
-    const SettingsCheckInput& input_;
+private:
     std::vector<Layer> layers_;  // the built-in layer first
-    ByteView jarBytes_;
-    std::optional<ZipArchive> archive_;
-    // The jar entry of the main class ("" for none), and where it was looked
-    // for on the class path: each place's name, whether every place there
-    // will be is known and read, whether one holds it.
-    std::string mainEntry_;
-    std::vector<std::string> places_;
-    bool placesKnown_ = true;
-    bool mainFound_ = false;
-    std::vector<SettingsFinding> findings_;
+    bool hasBuiltIn_ = false;
+    bool hasFile_ = false;
 };
 
-Checker::Checker(const SettingsCheckInput& input) : input_(input), jarBytes_(input.jar) {
-    if (!input.builtIn.fileName.empty()) {
+SettingsView::SettingsView(const SettingsCheckInput& input)
+    : hasBuiltIn_(!input.builtIn.fileName.empty()), hasFile_(!input.file.fileName.empty()) {
+    if (hasBuiltIn_) {
         layers_.push_back(
             Layer{input.builtIn.fileName, ProfileText(decodeSettingsText(input.builtIn.bytes), sameNameBuiltIn), sameNameBuiltIn});
     }
-    if (!input.file.fileName.empty()) {
+    if (hasFile_) {
         layers_.push_back(
             Layer{input.file.fileName, ProfileText(decodeSettingsText(input.file.bytes), sameNameInFile), sameNameInFile});
-    }
-    if (!input.jar.empty()) {
-        ZipProblem problem = ZipProblem::None;
-        archive_ = ZipArchive::open(jarBytes_, problem);
     }
 }
 
 // A value as the launcher reads it, and where it stands: through the
 // layered view, or from the file alone for a key that the launcher reads so.
-Located Checker::layered(const SettingKey& key) const {
+Located SettingsView::layered(const SettingKey& key) const {
     const bool throughLayers = key.place == SettingPlace::Layered;
-    const Layer* builtIn = !input_.builtIn.fileName.empty() && throughLayers ? &layers_.front() : nullptr;
-    const Layer* file = input_.file.fileName.empty() ? nullptr : &layers_.back();
+    const Layer* builtIn = hasBuiltIn_ && throughLayers ? &layers_.front() : nullptr;
+    const Layer* file = hasFile_ ? &layers_.back() : nullptr;
     const std::wstring plus = plusTwin(key.section);
     LayerValues values;
     if (builtIn != nullptr) values.builtIn = builtIn->text.findString(key.section, key.key);
@@ -195,11 +212,59 @@ Located Checker::layered(const SettingKey& key) const {
     return {found.value, mainFileName(), 0};
 }
 
+// Where the main class was looked for on the class path: its jar entry ("" for
+// none), each place's name, whether every place there will be is known and
+// read, whether one holds it.
+struct MainClassSearch {
+    std::string entry;
+    std::vector<std::string> places;
+    bool placesKnown = true;
+    bool found = false;
+};
+
+class Checker {
+public:
+    explicit Checker(const SettingsCheckInput& input);
+    std::vector<SettingsFinding> run();
+
+private:
+    void add(const std::string& file, std::size_t line, std::string text) {
+        findings_.push_back(SettingsFinding{file, line, input_.strict, std::move(text)});
+    }
+    void add(const Located& where, std::string text) { add(where.fileName, where.line, std::move(text)); }
+    bool jarIsRun() const;
+
+    void checkNames(const Layer& layer);
+    void checkSwitches(const Layer& layer);
+    void checkVersionTexts(const Layer& layer);
+    void checkVersionRange();
+    void checkDownloadPage();
+    void checkMainClass();
+    void checkJar();
+    void checkClassPath();
+    void checkMainClassFound();
+    void checkClassVersions(const ZipArchive& archive, const std::string& jarName, bool ownJar);
+
+    const SettingsCheckInput& input_;
+    const SettingsView settings_;
+    ByteView jarBytes_;
+    std::optional<ZipArchive> archive_;
+    MainClassSearch search_;
+    std::vector<SettingsFinding> findings_;
+};
+
+Checker::Checker(const SettingsCheckInput& input) : input_(input), settings_(input), jarBytes_(input.jar) {
+    if (!input.jar.empty()) {
+        ZipProblem problem = ZipProblem::None;
+        archive_ = ZipArchive::open(jarBytes_, problem);
+    }
+}
+
 // Whether the launcher puts the exe, and so its jar, on the class path:
 // packing turns "Embedded Jar" on for a jar unless the built-in settings name
 // it, and a non-empty value in the file beside the exe wins over both.
 bool Checker::jarIsRun() const {
-    const std::wstring value = layered(embeddedJarSwitch).value;
+    const std::wstring value = settings_.layered(embeddedJarSwitch).value;
     if (value.empty()) return !input_.jar.empty() && !namesEmbeddedJar(input_.builtIn.bytes);
     return isSwitchOn(embeddedJarSwitch, value);
 }
@@ -246,8 +311,8 @@ void Checker::checkVersionTexts(const Layer& layer) {
 }
 
 void Checker::checkVersionRange() {
-    const Located minimumText = layered(minimumVersionKey);
-    const Located maximumText = layered(maximumVersionKey);
+    const Located minimumText = settings_.layered(minimumVersionKey);
+    const Located maximumText = settings_.layered(maximumVersionKey);
     if (maximumText.value.empty()) {
         add(maximumText,
             "\"Maximum Version\" is missing or empty: it admits no installed runtime: write \"Maximum Version=any\" or a "
@@ -266,7 +331,7 @@ void Checker::checkVersionRange() {
 // The dialog of a launcher that finds no runtime links to a page where the
 // user gets one: a page that offers only Java 8 cannot serve a newer minimum.
 void Checker::checkDownloadPage() {
-    const Located minimumText = layered(minimumVersionKey);
+    const Located minimumText = settings_.layered(minimumVersionKey);
     const int minimum = featureRelease(minimumFromSetting(minimumText.value));
     const std::string url = input_.downloadUrl.empty() ? std::string(launcherDownloadUrl()) : input_.downloadUrl;
     if (minimum < 9 || !offersJava8Alone(url)) return;
@@ -278,30 +343,30 @@ void Checker::checkDownloadPage() {
 }
 
 void Checker::checkMainClass() {
-    if (!layered(mainClassKey).value.empty() || !layered(mainJarKey).value.empty()) {
+    if (!settings_.layered(mainClassKey).value.empty() || !settings_.layered(mainJarKey).value.empty()) {
         return;
     }
     if (jarIsRun() && archive_) {
         const JarManifest manifest = readJarManifest(jarBytes_);
         if (manifest.outcome == JarManifestOutcome::Read && manifest.main.value("Main-Class")) return;
-        add(mainFileName(), 0, "\"Main Class\" is missing and " + input_.jarName + "'s manifest names no Main-Class: the launcher has no class to start");
+        add(settings_.mainFileName(), 0, "\"Main Class\" is missing and " + input_.jarName + "'s manifest names no Main-Class: the launcher has no class to start");
         return;
     }
-    add(mainFileName(), 0, "\"Main Class\" is missing: the launcher has no class to start");
+    add(settings_.mainFileName(), 0, "\"Main Class\" is missing: the launcher has no class to start");
 }
 
 void Checker::checkJar() {
     if (input_.jar.empty()) return;
     if (!archive_) {
         add(input_.jarName, 0, "cannot be read as a jar");
-        placesKnown_ = false;
+        search_.placesKnown = false;
         return;
     }
     if (jarIsRun()) {
-        places_.push_back(input_.jarName);
-        mainFound_ = !mainEntry_.empty() && archive_->find(mainEntry_) != nullptr;
+        search_.places.push_back(input_.jarName);
+        search_.found = !search_.entry.empty() && archive_->find(search_.entry) != nullptr;
     } else {
-        const Located embedded = layered(embeddedJarSwitch);
+        const Located embedded = settings_.layered(embeddedJarSwitch);
         add(embedded, input_.jarName + " is appended to the exe but " + quoted(embeddedJarSwitch.key, embedded.value) +
                           " turns it off: the launcher never uses it");
     }
@@ -314,11 +379,11 @@ void Checker::checkJar() {
 // here, so a reference stays as written: its entry names nothing that
 // exists, and is left out as every entry that does not exist yet is.
 void Checker::checkClassPath() {
-    const std::wstring mainJar = layered(mainJarKey).value;
-    const std::wstring classPath = layered(classPathKey).value;
+    const std::wstring mainJar = settings_.layered(mainJarKey).value;
+    const std::wstring classPath = settings_.layered(classPathKey).value;
     if (mainJar.empty() && classPath.empty()) return;
     if (input_.folder.empty()) {
-        placesKnown_ = false;
+        search_.placesKnown = false;
         return;
     }
     const std::wstring folder = launcherFolderText(input_.folder);
@@ -327,23 +392,23 @@ void Checker::checkClassPath() {
     if (!mainJar.empty()) entries.push_back({isAbsolutePath(mainJar) ? mainJar : folder + L"\\" + mainJar, false});
     for (ClassPathEntry& entry : classPathEntries(classPath, unexpanded, folder)) entries.push_back(std::move(entry));
     const ClassPathFiles found = findClassPathFiles(entries, input_.folder);
-    placesKnown_ = placesKnown_ && found.complete;
+    search_.placesKnown = search_.placesKnown && found.complete;
     for (const ClassPathFile& file : found.files) {
-        places_.push_back(file.name);
+        search_.places.push_back(file.name);
         if (file.isFolder) {
-            mainFound_ = mainFound_ || (!mainEntry_.empty() && folderHolds(file.path, mainEntry_));
+            search_.found = search_.found || (!search_.entry.empty() && folderHolds(file.path, search_.entry));
             continue;
         }
-        const std::optional<std::string> bytes = readFile(file.path);
+        const std::optional<std::string> bytes = tools::readFile(file.path);
         const ByteView view(bytes ? std::string_view(*bytes) : std::string_view());
         ZipProblem problem = ZipProblem::None;
         const std::optional<ZipArchive> archive = bytes ? ZipArchive::open(view, problem) : std::nullopt;
         // What this reader cannot read (Zip64) the runtime may.
         if (!archive) {
-            placesKnown_ = false;
+            search_.placesKnown = false;
             continue;
         }
-        mainFound_ = mainFound_ || (!mainEntry_.empty() && archive->find(mainEntry_) != nullptr);
+        search_.found = search_.found || (!search_.entry.empty() && archive->find(search_.entry) != nullptr);
         checkClassVersions(*archive, file.name, false);
     }
 }
@@ -351,63 +416,32 @@ void Checker::checkClassPath() {
 // The main class must be in a place of the class path, when every place
 // there will be is known.
 void Checker::checkMainClassFound() {
-    if (mainEntry_.empty() || mainFound_ || !placesKnown_ || places_.empty()) return;
-    const Located mainClass = layered(mainClassKey);
-    const std::string entry = "\"" + mainEntry_ + "\"";
-    if (places_.size() == 1 && places_.front() == input_.jarName && jarIsRun()) {
+    if (search_.entry.empty() || search_.found || !search_.placesKnown || search_.places.empty()) return;
+    const Located mainClass = settings_.layered(mainClassKey);
+    const std::string entry = "\"" + search_.entry + "\"";
+    if (search_.places.size() == 1 && search_.places.front() == input_.jarName && jarIsRun()) {
         add(mainClass, quoted(mainClassKey.key, mainClass.value) + " is not in " + input_.jarName + " (no entry " + entry + ")");
         return;
     }
     add(mainClass, quoted(mainClassKey.key, mainClass.value) + " is not on the class path: no " + entry + " in " +
-                       placeList(places_));
+                       placeList(search_.places));
 }
 
 void Checker::checkClassVersions(const ZipArchive& archive, const std::string& jarName, bool ownJar) {
-    int newest = 0;
-    std::string newestEntry;
-    for (const ZipEntry& entry : archive.entries()) {
-        // A multi-release jar's newer classes are read only by newer
-        // runtimes, and Java 8 never reads a module-info.class.
-        if (!entry.name.ends_with(".class") || entry.name.starts_with("META-INF/") ||
-            entry.name == "module-info.class") {
-            continue;
-        }
-        ZipProblem problem = ZipProblem::None;
-        const std::optional<std::string> content = archive.read(entry, problem);
-        const std::optional<int> major = content ? classFileMajorVersion(*content) : std::nullopt;
-        if (major && *major > newest) {
-            newest = *major;
-            newestEntry = entry.name;
-        }
-    }
-    if (newest == 0) return;
-    const Located minimumText = layered(minimumVersionKey);
-    const int needed = javaReleaseOfClassFile(newest);
+    const NewestClass newest = newestClassOf(archive);
+    if (newest.major == 0) return;
+    const Located minimumText = settings_.layered(minimumVersionKey);
+    const int needed = javaReleaseOfClassFile(newest.major);
     const int admitted = featureRelease(minimumFromSetting(minimumText.value));
     if (needed <= admitted) return;
-    const std::string release = std::to_string(needed);
-    // Runtimes up to Java 8 name themselves "1.8": a bound of "8" would keep them out.
-    const std::string bound = needed <= 8 ? "1." + release : release;
-    const std::string what = newestEntry + " in " + jarName + " needs Java " + release + " (class-file version " +
-                             std::to_string(newest) + ")";
-    // The application's own jar is compiled by its build; a jar on the class
-    // path may be a library, taken as built.
-    const std::string older = std::to_string(admitted);
-    if (minimumText.value.empty() || namesNoBound(minimumVersionKey, minimumText.value)) {
-        add(minimumText, what + " but no \"Minimum Version\" keeps older runtimes out: write \"Minimum Version=" + bound +
-                             (ownJar ? "\" or compile with --release for the oldest runtime you admit"
-                                     : "\" or use a build of it for the oldest runtime you admit"));
-    } else {
-        add(minimumText, what + " but " + quoted(minimumVersionKey.key, minimumText.value) + " admits older runtimes: " +
-                             (ownJar ? "compile with --release " + older
-                                     : "use a build of it for Java " + older + " (javac --release " + older + ")") +
-                             " or raise \"Minimum Version\"");
-    }
+    add(minimumText, newest.entry + " in " + jarName + " needs Java " + std::to_string(needed) + " (class-file version " +
+                         std::to_string(newest.major) + ") " +
+                         olderRuntimesAdvice(minimumText.value, needed, admitted, ownJar));
 }
 
 std::vector<SettingsFinding> Checker::run() {
-    if (layers_.empty()) return {};
-    for (const Layer& layer : layers_) {
+    if (settings_.layers().empty()) return {};
+    for (const Layer& layer : settings_.layers()) {
         checkNames(layer);
         checkSwitches(layer);
         checkVersionTexts(layer);
@@ -415,7 +449,7 @@ std::vector<SettingsFinding> Checker::run() {
     checkVersionRange();
     checkDownloadPage();
     checkMainClass();
-    mainEntry_ = classEntryName(layered(mainClassKey).value);
+    search_.entry = classEntryName(settings_.layered(mainClassKey).value);
     checkJar();
     checkClassPath();
     checkMainClassFound();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/unicode.h"
+#include "base/plain/unicode.h"
 #include "pack/settings_check.h"
 
 namespace zelt::pack {

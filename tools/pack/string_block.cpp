@@ -1,6 +1,6 @@
 #include "pack/string_block.h"
 
-#include "base/little_endian.h"
+#include "base/plain/little_endian.h"
 
 namespace zelt::pack {
 

@@ -1,6 +1,6 @@
 #include "pack/version_record.h"
 
-#include "base/little_endian.h"
+#include "base/plain/little_endian.h"
 #include "pack/alignment.h"
 
 namespace zelt::pack {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/zip_archive.h"
+#include "base/plain/zip_archive.h"
 
 namespace zelt::testjvm {
 namespace {

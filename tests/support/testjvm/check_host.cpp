@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "jvm/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 
 namespace zelt::testjvm::check {
 namespace {

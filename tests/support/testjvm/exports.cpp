@@ -3,7 +3,7 @@
 // as older runtimes lack that export.
 #include <windows.h>
 
-#include "jvm/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 #include "vm.h"
 
 extern "C" {

@@ -5,9 +5,9 @@
 #include <array>
 #include <optional>
 
-#include "base/jar_manifest.h"
+#include "base/plain/jar_manifest.h"
 #include "classes.h"
-#include "jre/runtime_version.h"
+#include "jre/plain/runtime_version.h"
 #include "report_writer.h"
 #include "traps.h"
 #include "vm.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jvm/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 
 namespace zelt::testjvm {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "check_host.h"
-#include "jvm/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 #include "report_format.h"
 #include "test_report.h"
 

@@ -6,7 +6,7 @@
 // of their own (report_format.h), after telling stderr and the report.
 #include <string>
 
-#include "jvm/jni_api.h"
+#include "jvm/session/plain/jni_api.h"
 
 namespace zelt::testjvm {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/message_format.h"
+#include "base/plain/message_format.h"
 #include "resource_ids.h"
 #include "win/string_table.h"
 
