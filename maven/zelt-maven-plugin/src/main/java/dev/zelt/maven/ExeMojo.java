@@ -1,0 +1,348 @@
+package dev.zelt.maven;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.StandardCopyOption;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.jar.JarFile;
+import java.util.jar.Manifest;
+import java.util.stream.Collectors;
+import org.apache.maven.artifact.Artifact;
+import org.apache.maven.plugin.MojoExecutionException;
+import org.apache.maven.plugin.MojoFailureException;
+import org.apache.maven.plugins.annotations.LifecyclePhase;
+import org.apache.maven.plugins.annotations.Mojo;
+import org.apache.maven.plugins.annotations.Parameter;
+import org.apache.maven.plugins.annotations.ResolutionScope;
+
+/**
+ * Writes the application folder from the project's jar: the exe of each processor asked for, made
+ * from the release archive's launcher by zelt-pack (icon, version record, execution level, the jar
+ * appended), its settings file, and lib/ with the runtime dependencies; the settings checked as
+ * the exe is packed, and the exe signed when a certificate is given.
+ */
+@Mojo(name = "exe", defaultPhase = LifecyclePhase.PACKAGE, requiresDependencyResolution = ResolutionScope.RUNTIME,
+      threadSafe = true)
+public class ExeMojo extends ZeltMojo {
+    /** The application's jar; the project's own by default. */
+    @Parameter(property = "zelt.jar")
+    private File jar;
+
+    /** Appends the jar to the exe, which runs it; false copies it into lib/ as the first class path entry. */
+    @Parameter(property = "zelt.embedJar", defaultValue = "true")
+    private boolean embedJar;
+
+    /** The application folder; target/&lt;outputName&gt; by default. */
+    @Parameter(property = "zelt.outputDirectory")
+    private File outputDirectory;
+
+    /** The exe's name without .exe; with both processors the x64 one gets 64 after it. */
+    @Parameter(property = "zelt.outputName", defaultValue = "${project.artifactId}")
+    private String outputName;
+
+    /** x86, x64 or both; x64 by default. */
+    @Parameter(property = "zelt.architectures")
+    private List<String> architectures;
+
+    /** Console exes (the console twins of the launcher), for a command-line program. */
+    @Parameter(property = "zelt.console", defaultValue = "false")
+    private boolean console;
+
+    /** An .ico file. */
+    @Parameter(property = "zelt.icon")
+    private File icon;
+
+    @Parameter(property = "zelt.productName", defaultValue = "${project.name}")
+    private String productName;
+
+    /** One to four numbers and a qualifier if you like (1.2.0-SNAPSHOT), kept in the product version text. */
+    @Parameter(property = "zelt.version", defaultValue = "${project.version}")
+    private String version;
+
+    /** The company of the version record: the project's organization by default, else none. */
+    @Parameter(property = "zelt.company", defaultValue = "${project.organization.name}")
+    private String company;
+
+    /** The file description (what Task Manager shows): the product name by default. */
+    @Parameter(property = "zelt.description")
+    private String description;
+
+    @Parameter(property = "zelt.copyright")
+    private String copyright;
+
+    /** asInvoker, highestAvailable or requireAdministrator. */
+    @Parameter(property = "zelt.executionLevel")
+    private String executionLevel;
+
+    /** The "JRE Not Found" dialog's link, a page that offers the Java the application needs. */
+    @Parameter(property = "zelt.downloadUrl")
+    private String downloadUrl;
+
+    /** A settings file of your own, copied beside each exe; without it one is written from the values below. */
+    @Parameter(property = "zelt.ini")
+    private File ini;
+
+    /** The main class; the jar's manifest's Main-Class by default. */
+    @Parameter(property = "zelt.mainClass")
+    private String mainClass;
+
+    /** The oldest Java the application runs on; by default the project's maven.compiler.release (8 is 1.8). */
+    @Parameter(property = "zelt.minVersion")
+    private String minVersion;
+
+    @Parameter(property = "zelt.maxVersion", defaultValue = "any")
+    private String maxVersion;
+
+    /** The VM's options, as the settings file's "Virtual Machine Parameters" writes them. */
+    @Parameter(property = "zelt.vmParameters")
+    private String vmParameters;
+
+    /** More class path entries after the jars of lib/, relative to the exe's folder. */
+    @Parameter
+    private List<String> classPath;
+
+    /** What the settings check finds fails the build; false makes the findings warnings. */
+    @Parameter(property = "zelt.strict", defaultValue = "true")
+    private boolean strict;
+
+    /** The code-signing certificate (PEM or DER); the exes are signed when it (and key) or pkcs12 is given. */
+    @Parameter(property = "zelt.certificate")
+    private File certificate;
+
+    @Parameter(property = "zelt.key")
+    private File key;
+
+    /** Instead of certificate and key: a .pfx or .p12 file. */
+    @Parameter(property = "zelt.pkcs12")
+    private File pkcs12;
+
+    /** A file whose first line is the key's password. */
+    @Parameter(property = "zelt.passwordFile")
+    private File passwordFile;
+
+    /** The name of an environment variable that holds the key's password. */
+    @Parameter(property = "zelt.passwordEnv")
+    private String passwordEnv;
+
+    @Parameter(property = "zelt.timestampUrl")
+    private String timestampUrl;
+
+    @Parameter(property = "zelt.descriptionUrl")
+    private String descriptionUrl;
+
+    /** The osslsigncode to sign with; the one on the PATH by default. */
+    @Parameter(property = "zelt.osslsigncode")
+    private File osslsigncode;
+
+    /** The CMake (3.21 or later) that runs the signing step. */
+    @Parameter(property = "zelt.cmake", defaultValue = "cmake")
+    private String cmake;
+
+    @Override
+    protected void run() throws MojoExecutionException, MojoFailureException {
+        List<Processor> processors = Processor.named(architectures);
+        Signing signing = new Signing(certificate, key, pkcs12, passwordFile, passwordEnv, timestampUrl,
+                descriptionUrl);
+        if (signing.requested()) signing.check();
+        File pack = tool("zelt-pack", zeltPack);
+        File applicationJar = applicationJar();
+        File folder = outputFolder();
+        List<String> entries = fillLibrary(folder, applicationJar);
+        File settings = settingsFile(applicationJar, entries);
+        for (Processor processor : processors) {
+            File exe = new File(folder, processor.exeName(outputName, processors.size() > 1));
+            String twin = processors.size() > 1 ? pairOf(processor, processors) : null;
+            writeExe(pack, processor, exe, twin, applicationJar, settings, signing);
+        }
+        getLog().info("Wrote " + folder + " (" + processors.stream().map(Processor::toString)
+                .collect(Collectors.joining(", ")) + (console ? ", console" : "") + ")");
+    }
+
+    private String pairOf(Processor processor, List<Processor> processors) {
+        for (Processor other : processors) {
+            if (other != processor) return other.exeName(outputName, true);
+        }
+        return null;
+    }
+
+    private File applicationJar() throws MojoFailureException {
+        File file = jar != null ? jar : project.getArtifact().getFile();
+        if (file == null || !file.isFile() || !file.getName().endsWith(".jar")) {
+            throw new MojoFailureException("no jar to make the exe from" + (file == null ? "" : " (" + file + ")")
+                    + ": run the goal in package, after the jar is made, or name one with <jar>");
+        }
+        return file;
+    }
+
+    private File outputFolder() throws MojoExecutionException {
+        File folder = outputDirectory != null ? outputDirectory
+                                              : new File(project.getBuild().getDirectory(), outputName);
+        makeFolder(folder);
+        return folder;
+    }
+
+    /** lib/ with the runtime dependencies (and the jar, when it is not appended); its class path entries. */
+    private List<String> fillLibrary(File folder, File applicationJar)
+            throws MojoExecutionException, MojoFailureException {
+        List<File> jars = new ArrayList<>();
+        if (!embedJar) jars.add(applicationJar);
+        for (Artifact artifact : project.getArtifacts()) {
+            if (!artifact.getArtifactHandler().isAddedToClasspath()) continue;
+            File file = artifact.getFile();
+            if (file == null || !file.isFile()) {
+                throw new MojoFailureException("the runtime dependency " + artifact + " is " + file
+                        + ", not a jar: build its module's package phase first");
+            }
+            jars.add(file);
+        }
+        try {
+            List<String> entries = new ArrayList<>();
+            for (String name : LibraryFolder.fill(new File(folder, "lib"), jars)) entries.add("lib\\" + name);
+            if (classPath != null) entries.addAll(classPath);
+            return entries;
+        } catch (IOException e) {
+            throw new MojoExecutionException("cannot fill " + new File(folder, "lib") + ": " + e.getMessage(), e);
+        }
+    }
+
+    /** The settings file to check and copy beside each exe: the one given, or one written here. */
+    private File settingsFile(File applicationJar, List<String> entries)
+            throws MojoExecutionException, MojoFailureException {
+        if (ini != null) {
+            if (mainClass != null || minVersion != null || vmParameters != null || classPath != null) {
+                throw new MojoFailureException("<ini> is given, so the settings come from " + ini + ": write the"
+                        + " main class, versions, VM parameters and class path there");
+            }
+            if (!ini.isFile()) throw new MojoFailureException("<ini> names no file: " + ini);
+            return ini;
+        }
+        String minimum = minVersion != null ? minVersion : project.getProperties().getProperty("maven.compiler.release");
+        SettingsFile written = new SettingsFile(mainClass != null ? mainClass : manifestMainClass(applicationJar),
+                SettingsFile.minimumVersionFor(minimum), maxVersion, vmParameters).classPath(entries);
+        File file = new File(workFolder(), outputName + ".ini");
+        try {
+            written.write(file);
+        } catch (IOException e) {
+            throw new MojoExecutionException("cannot write " + file + ": " + e.getMessage(), e);
+        }
+        return file;
+    }
+
+    private static String manifestMainClass(File jarFile) throws MojoFailureException {
+        try (JarFile read = new JarFile(jarFile)) {
+            Manifest manifest = read.getManifest();
+            return manifest == null ? null : manifest.getMainAttributes().getValue("Main-Class");
+        } catch (IOException e) {
+            throw new MojoFailureException("cannot read the jar " + jarFile + ": " + e.getMessage(), e);
+        }
+    }
+
+    private void writeExe(File pack, Processor processor, File exe, String twin, File applicationJar, File settings,
+                          Signing signing) throws MojoExecutionException, MojoFailureException {
+        String stem = exe.getName().substring(0, exe.getName().length() - ".exe".length());
+        File settingsBeside = new File(exe.getParentFile(), stem + ".ini");
+        // A build that fails leaves no exe of an earlier one that might pass for its own.
+        delete(exe);
+        delete(settingsBeside);
+        File packed = signing.requested() ? new File(workFolder(), "unsigned/" + exe.getName()) : exe;
+        makeFolder(packed.getParentFile());
+        List<String> command = packCommand(pack, processor, packed, exe, twin, applicationJar, settings);
+        ToolRunner.Result result = runTool(command);
+        if (result.exitCode != 0) throw packingFailed(exe, result);
+        if (signing.requested()) sign(signing, packed, exe);
+        copy(settings, settingsBeside);
+    }
+
+    private List<String> packCommand(File pack, Processor processor, File packed, File exe, String twin,
+                                     File applicationJar, File settings)
+            throws MojoExecutionException, MojoFailureException {
+        String product = productName != null ? productName : project.getArtifactId();
+        CommandLine line = new CommandLine(pack.getAbsolutePath())
+                .word(zeltFile(processor.launcher(console)).getAbsolutePath())
+                .word(packed.getAbsolutePath())
+                .option("--original-name", exe.getName())
+                .option("--icon", icon)
+                .option("--version", version)
+                .option("--product-name", product)
+                .option("--company", company != null ? company : "")
+                .option("--description", description != null ? description : product)
+                .option("--copyright", copyright)
+                .option("--execution-level", executionLevel)
+                .option("--download-url", downloadUrl)
+                .option("--builtin-settings", twin != null ? pairSettings(exe, twin) : null)
+                .option("--jar", embedJar ? applicationJar : null)
+                .option("--check-settings", settings)
+                .option("--app-folder", exe.getParentFile());
+        if (strict) line.word("--strict");
+        return line.words();
+    }
+
+    /** The built-in settings of one exe of a pair: the twin it hands a runtime of the other processor to. */
+    private File pairSettings(File exe, String twin) throws MojoExecutionException {
+        File file = new File(workFolder(), exe.getName() + ".builtin.ini");
+        makeFolder(file.getParentFile());
+        try {
+            Files.write(file.toPath(), ("[Application]\r\nPair Product=" + twin + "\r\n").getBytes(StandardCharsets.US_ASCII));
+        } catch (IOException e) {
+            throw new MojoExecutionException("cannot write " + file + ": " + e.getMessage(), e);
+        }
+        return file;
+    }
+
+    private MojoFailureException packingFailed(File exe, ToolRunner.Result result) {
+        List<String> findings = result.lines.stream().filter(line -> line.matches(".*:\\d+: error: .*"))
+                .collect(Collectors.toList());
+        if (!findings.isEmpty()) {
+            return new MojoFailureException("The settings check found what would fail on the user's machine, so "
+                    + exe.getName() + " was not written:\n" + String.join("\n", findings));
+        }
+        return new MojoFailureException("zelt-pack did not write " + exe.getName() + " (exit code "
+                + result.exitCode + "):\n" + result.output());
+    }
+
+    private void sign(Signing signing, File packed, File exe) throws MojoExecutionException, MojoFailureException {
+        File exejar = tool("zelt-exejar", zeltExejar);
+        String product = productName != null ? productName : project.getArtifactId();
+        List<String> command = signing.command(cmake, zeltFile("cmake/ZeltSignStep.cmake"), exejar, packed, exe,
+                new File(workFolder(), "signing/" + exe.getName()), embedJar, product, osslsigncode);
+        ToolRunner.Result result;
+        try {
+            // Its words come with the failure, if any: the CMake error after them says nothing more.
+            result = ToolRunner.run(command, project.getBasedir(), getLog()::debug);
+        } catch (MojoFailureException e) {
+            throw new MojoFailureException("signing runs Zelt's signing step with CMake 3.21 or later, and \"" + cmake
+                    + "\" does not run (" + e.getMessage() + "): install CMake or name it with <cmake>", e);
+        }
+        if (result.exitCode != 0) {
+            throw new MojoFailureException(String.join("\n", Signing.reason(result.lines)));
+        }
+        getLog().info("Signed " + exe.getName());
+    }
+
+    private static void makeFolder(File folder) throws MojoExecutionException {
+        try {
+            Files.createDirectories(folder.toPath());
+        } catch (IOException e) {
+            throw new MojoExecutionException("cannot make the folder " + folder + ": " + e.getMessage(), e);
+        }
+    }
+
+    private static void delete(File file) throws MojoExecutionException {
+        try {
+            Files.deleteIfExists(file.toPath());
+        } catch (IOException e) {
+            throw new MojoExecutionException("cannot remove " + file + ": " + e.getMessage(), e);
+        }
+    }
+
+    private static void copy(File from, File to) throws MojoExecutionException {
+        try {
+            Files.copy(from.toPath(), to.toPath(), StandardCopyOption.REPLACE_EXISTING);
+        } catch (IOException e) {
+            throw new MojoExecutionException("cannot copy " + from + " to " + to + ": " + e.getMessage(), e);
+        }
+    }
+}
