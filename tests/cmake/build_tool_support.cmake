@@ -42,13 +42,15 @@ function(zelt_expect_signed exe pki exejar)
 endfunction()
 
 # Runs `exe` (a console exe) of `folder` with the arguments one and "two
-# words" under `wine`, on the test runtime `runtime` copied beside it as jre,
-# and fails unless the runtime started `main_class` from the jar appended to
+# words" under `wine`, on the test runtime `runtime` copied beside it as jre
+# (or, when `runtime` is "bundled", the jre the build put there), and fails unless the runtime started `main_class` from the jar appended to
 # the exe, with the exe and then the files after `main_class` (paths relative
 # to `folder`) as its class path.
 function(zelt_expect_runs folder exe wine runtime main_class)
-    file(REMOVE_RECURSE ${folder}/jre)
-    file(COPY ${runtime}/ DESTINATION ${folder}/jre)
+    if(NOT runtime STREQUAL "bundled")
+        file(REMOVE_RECURSE ${folder}/jre)
+        file(COPY ${runtime}/ DESTINATION ${folder}/jre)
+    endif()
     get_filename_component(report ${folder}/../report.txt ABSOLUTE)
     file(REMOVE ${report})
     # The test runtime opens its report by a Windows path: Wine's drive Z: is /.

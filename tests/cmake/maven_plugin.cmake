@@ -127,12 +127,14 @@ expect_refused(${WORK_DIR}/hello-newer "Hello.ini:3: error: newer/Newer.class in
 # Another build machine is refused before anything is done, naming it.
 expect_refused(${hello} "not for Linux aarch64: build on one of those" -Dos.arch=aarch64)
 
-# Both processors, signed with the key's password in the environment: each
-# exe verifies and runs its jar; the password is nowhere in the log.
+# Both processors, signed with the key's password in the environment, the
+# test runtime bundled: each exe verifies and runs its jar on that runtime;
+# the password is nowhere in the log.
 file(STRINGS ${PKI}/password.txt password LIMIT_COUNT 1)
 set(ENV{ZELT_TEST_SIGNING_PASSWORD} "${password}")
+file(REMOVE_RECURSE ${app}/jre)
 run_maven(${hello} log code package -Dzelt.architectures=x86,x64 -Dzelt.certificate=${PKI}/publisher.crt
-    -Dzelt.key=${PKI}/publisher-locked.key -Dzelt.passwordEnv=ZELT_TEST_SIGNING_PASSWORD)
+    -Dzelt.key=${PKI}/publisher-locked.key -Dzelt.passwordEnv=ZELT_TEST_SIGNING_PASSWORD -Dzelt.runtime=${RUNTIME})
 string(FIND "${log}" "${password}" shown)
 if(NOT code EQUAL 0 OR NOT shown EQUAL -1)
     message(FATAL_ERROR "the sample does not build signed, or shows the password (at ${shown}):\n${log}")
@@ -147,4 +149,7 @@ execute_process(COMMAND ${pack} --list ${app}/Hello.exe OUTPUT_VARIABLE listing)
 if(listing MATCHES "built-in settings: none")
     message(FATAL_ERROR "Hello.exe of a pair carries no built-in settings:\n${listing}")
 endif()
-zelt_expect_runs(${app} Hello64.exe ${WINE} ${RUNTIME} hello.Main lib/commons-lang3-3.12.0.jar)
+if(NOT EXISTS ${app}/jre/bin/server/jvm.dll)
+    message(FATAL_ERROR "<runtime> did not bundle the test runtime as jre/")
+endif()
+zelt_expect_runs(${app} Hello64.exe ${WINE} bundled hello.Main lib/commons-lang3-3.12.0.jar)

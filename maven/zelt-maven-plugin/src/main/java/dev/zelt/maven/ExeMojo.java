@@ -21,8 +21,8 @@ import org.apache.maven.plugins.annotations.ResolutionScope;
 /**
  * Writes the application folder from the project's jar: the exe of each processor asked for, made
  * from the release archive's launcher by zelt-pack (icon, version record, execution level, the jar
- * appended), its settings file, and lib/ with the runtime dependencies; the settings checked as
- * the exe is packed, and the exe signed when a certificate is given.
+ * appended), its settings file, lib/ with the runtime dependencies and, if given, a runtime as jre/;
+ * the settings checked as the exe is packed, and the exe signed when a certificate is given.
  */
 @Mojo(name = "exe", defaultPhase = LifecyclePhase.PACKAGE, requiresDependencyResolution = ResolutionScope.RUNTIME,
       threadSafe = true)
@@ -104,6 +104,13 @@ public class ExeMojo extends ZeltMojo {
     @Parameter
     private List<String> classPath;
 
+    /**
+     * A Windows Java runtime's folder (a JDK, a JRE or a jlink image) copied into the application
+     * folder as jre/, which the exe tries before any installed runtime.
+     */
+    @Parameter(property = "zelt.runtime")
+    private File runtime;
+
     /** What the settings check finds fails the build; false makes the findings warnings. */
     @Parameter(property = "zelt.strict", defaultValue = "true")
     private boolean strict;
@@ -151,6 +158,7 @@ public class ExeMojo extends ZeltMojo {
         File applicationJar = applicationJar();
         File folder = outputFolder();
         List<String> entries = fillLibrary(folder, applicationJar);
+        if (runtime != null) bundleRuntime(folder);
         File settings = settingsFile(applicationJar, entries);
         for (Processor processor : processors) {
             File exe = new File(folder, processor.exeName(outputName, processors.size() > 1));
@@ -320,6 +328,15 @@ public class ExeMojo extends ZeltMojo {
             throw new MojoFailureException(String.join("\n", Signing.reason(result.lines)));
         }
         getLog().info("Signed " + exe.getName());
+    }
+
+    private void bundleRuntime(File folder) throws MojoExecutionException, MojoFailureException {
+        try {
+            BundledRuntime.copy(runtime, folder);
+        } catch (IOException e) {
+            throw new MojoExecutionException("cannot copy the runtime " + runtime + " into " + folder + ": "
+                    + e.getMessage(), e);
+        }
     }
 
     private static void makeFolder(File folder) throws MojoExecutionException {
