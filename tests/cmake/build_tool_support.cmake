@@ -2,6 +2,20 @@
 # of the application folder they make, and its exe run under Wine on the
 # test runtime.
 
+# Runs the build tool's command after `folder` (ARGN) there, no input, and
+# says how long it took; `out` gets what it printed, `code` its exit code.
+function(zelt_timed_build folder out code)
+    string(TIMESTAMP started "%s%f")
+    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${folder} INPUT_FILE /dev/null
+        RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    string(TIMESTAMP finished "%s%f")
+    math(EXPR milliseconds "(${finished} - ${started}) / 1000")
+    list(JOIN ARGN " " command)
+    message(STATUS "${command}: ${milliseconds} ms")
+    set(${out} "${log}" PARENT_SCOPE)
+    set(${code} ${result} PARENT_SCOPE)
+endfunction()
+
 # Fails unless zelt-pack's listing of `exe` holds each of the facts after it.
 function(zelt_expect_listed pack exe)
     execute_process(COMMAND ${pack} --list ${exe} RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE listing)

@@ -27,13 +27,8 @@ file(WRITE ${WORK_DIR}/offline.gradle "allprojects {\n    afterEvaluate { projec
 # Runs Gradle on the sample; `out` gets what it printed, `code` its exit code.
 # Its home in WORK_DIR: nothing is written to ~/.gradle.
 function(run_gradle out code)
-    string(TIMESTAMP started "%s%f")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env GRADLE_USER_HOME=${WORK_DIR}/gradle-home
-            ${gradle} --offline --no-daemon -q -I ${WORK_DIR}/offline.gradle -PzeltHome=${ROOT} ${ARGN} build
-        WORKING_DIRECTORY ${hello} INPUT_FILE /dev/null RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
-    string(TIMESTAMP finished "%s%f")
-    math(EXPR milliseconds "(${finished} - ${started}) / 1000")
-    message(STATUS "gradle ${ARGN} build: ${milliseconds} ms")
+    zelt_timed_build(${hello} log result ${CMAKE_COMMAND} -E env GRADLE_USER_HOME=${WORK_DIR}/gradle-home
+        ${gradle} --offline --no-daemon -q -I ${WORK_DIR}/offline.gradle -PzeltHome=${ROOT} ${ARGN} build)
     set(${out} "${log}" PARENT_SCOPE)
     set(${code} ${result} PARENT_SCOPE)
 endfunction()

@@ -24,13 +24,8 @@ set(m2 ${WORK_DIR}/m2)
 # -o with file:// allowed fills a new local repository from Debian's and
 # reaches nothing else.
 function(run_maven folder out code)
-    string(TIMESTAMP started "%s%f")
-    execute_process(COMMAND ${mvn} -s ${SETTINGS} -Dmaven.repo.local=${m2} -B -ntp -o -Daether.offline.protocols=file
-            ${ARGN}
-        WORKING_DIRECTORY ${folder} INPUT_FILE /dev/null RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
-    string(TIMESTAMP finished "%s%f")
-    math(EXPR milliseconds "(${finished} - ${started}) / 1000")
-    message(STATUS "mvn ${ARGN}: ${milliseconds} ms")
+    zelt_timed_build(${folder} log result ${mvn} -s ${SETTINGS} -Dmaven.repo.local=${m2} -B -ntp -o
+        -Daether.offline.protocols=file ${ARGN})
     set(${out} "${log}" PARENT_SCOPE)
     set(${code} ${result} PARENT_SCOPE)
 endfunction()
