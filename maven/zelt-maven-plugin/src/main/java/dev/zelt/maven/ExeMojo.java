@@ -89,7 +89,7 @@ public class ExeMojo extends ZeltMojo {
     @Parameter(property = "zelt.mainClass")
     private String mainClass;
 
-    /** The oldest Java the application runs on; by default the project's maven.compiler.release (8 is 1.8). */
+    /** The oldest Java the application runs on; by default the project's compiler release, else its target (8 is 1.8). */
     @Parameter(property = "zelt.minVersion")
     private String minVersion;
 
@@ -227,7 +227,7 @@ public class ExeMojo extends ZeltMojo {
             if (!ini.isFile()) throw new MojoFailureException("<ini> names no file: " + ini);
             return ini;
         }
-        String minimum = minVersion != null ? minVersion : project.getProperties().getProperty("maven.compiler.release");
+        String minimum = minVersion != null ? minVersion : SettingsFile.compiledFor(project.getProperties());
         SettingsFile written = new SettingsFile(mainClass != null ? mainClass : manifestMainClass(applicationJar),
                 SettingsFile.minimumVersionFor(minimum), maxVersion, vmParameters).classPath(entries);
         File file = new File(workFolder(), outputName + ".ini");

@@ -5,6 +5,7 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.List;
+import java.util.Properties;
 import org.apache.maven.plugin.MojoFailureException;
 
 /**
@@ -53,6 +54,16 @@ final class SettingsFile {
                              : ("\uFEFF" + content).getBytes(StandardCharsets.UTF_16LE);
         Files.createDirectories(file.getAbsoluteFile().getParentFile().toPath());
         Files.write(file.toPath(), bytes);
+    }
+
+    /**
+     * The Java the project's classes are compiled for: maven.compiler.release, or in a build that
+     * sets only source and target, maven.compiler.target.
+     */
+    static String compiledFor(Properties properties) {
+        String release = properties.getProperty("maven.compiler.release");
+        if (release != null && !release.trim().isEmpty()) return release;
+        return properties.getProperty("maven.compiler.target");
     }
 
     /**

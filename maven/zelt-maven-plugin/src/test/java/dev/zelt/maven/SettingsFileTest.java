@@ -10,6 +10,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.Arrays;
 import java.util.Collections;
+import java.util.Properties;
 import org.apache.maven.plugin.MojoFailureException;
 import org.junit.Rule;
 import org.junit.Test;
@@ -57,6 +58,18 @@ public class SettingsFileTest {
         String[][] cases = {{"8", "1.8"}, {"7", "1.7"}, {"1.8", "1.8"}, {"9", "9"}, {"11", "11"}, {"17", "17"},
                             {" 21 ", "21"}, {"", null}, {null, null}};
         for (String[] c : cases) assertEquals(c[0], c[1], SettingsFile.minimumVersionFor(c[0]));
+    }
+
+    @Test
+    public void compiledForTheReleaseElseTheTarget() {
+        Properties both = new Properties();
+        both.setProperty("maven.compiler.release", "11");
+        both.setProperty("maven.compiler.target", "1.8");
+        assertEquals("11", SettingsFile.compiledFor(both));
+        Properties target = new Properties();
+        target.setProperty("maven.compiler.target", "1.8");
+        assertEquals("1.8", SettingsFile.compiledFor(target));
+        assertEquals(null, SettingsFile.compiledFor(new Properties()));
     }
 
     @Test
