@@ -36,6 +36,7 @@ int LauncherApp::hostingRun(const Launch& launch) {
     });
     const PreparedEnvironment environment = prepareEnvironment(jvmLibraryPath, plan.vm, plan.executable);
     if (wantsSplash(launch.arguments)) splash_.start(plan.splash, jvmLibraryPath, report_);
+    if (service_ != nullptr) service_->progress();
     if (!loadJvmLibrary(jvmLibraryPath, plan)) return -1;
     const VmCommandSources sources{.environment = environment,
                                    .mainClass = launch.mainClass,
@@ -122,12 +123,19 @@ VmSession::MainHooks LauncherApp::mainHooks(const LaunchPlan& plan) {
     return {
         // Again, now with the main class's lookup.
         .lookedUp = [this, &plan] { writeReport(plan); },
-        .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
+        .ready =
+            [this, stopTimeoutMs = plan.service.stopTimeoutMs](JavaVM* vm) {
+                instance_.setReady(vm);
+                if (service_ != nullptr) service_->programStarts(vm, stopTimeoutMs, errors_);
+            },
         .threw = [this] { splash_.closeWindow(); },
         // Also while the shutdown waits for the program, when the plan is
         // gone: it takes what it needs along.
         .exits = [this, restartExitCode = plan.restartExitCode, executable = plan.executable](int code) {
             restartOnExit(restartExitCode, executable, code);
+            // Its hooks have run and its files are written: the service's
+            // end is the last thing told.
+            if (service_ != nullptr) service_->programExits(code);
         },
     };
 }

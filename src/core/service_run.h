@@ -1,0 +1,56 @@
+#pragma once
+// A launch under the service manager: the status it reports from the first
+// moment to the last, and the stop that ends the Java program the way the
+// java command ends it on Ctrl+C.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "jvm/session/plain/jni_api.h"
+#include "win/error_box.h"
+#include "win/service_status.h"
+
+namespace zelt {
+
+class ServiceRun {
+public:
+    // name: the service's, as the manager started it.
+    explicit ServiceRun(std::wstring name) : name_(std::move(name)) {}
+    ServiceRun(const ServiceRun&) = delete;
+    ServiceRun& operator=(const ServiceRun&) = delete;
+
+    // Registers with the manager and reports the start; false when the
+    // manager refuses (nothing can be reported then).
+    bool connect();
+    const std::wstring& name() const { return name_; }
+
+    // The start goes on: another checkpoint.
+    void progress();
+    // Just before main: running, and a stop ends the program in the VM.
+    // stopTimeoutMs: how long the program may take to end after a stop.
+    void programStarts(JavaVM* vm, std::uint32_t stopTimeoutMs, const ErrorBox& errors);
+    // The program ends the process (System.exit, or the stop's exit) with
+    // this code; its shutdown hooks have run.
+    void programExits(int code) { status_.stopped(code); }
+    // The launch ended with the launcher's exit code: the last thing this
+    // process does.
+    void launchEnds(int code) { status_.stopped(code); }
+
+private:
+    void requestStop();
+    static DWORD WINAPI stopThread(void* run);
+    static DWORD WINAPI exitThread(void* run);
+    // The program did not end in time: told, reported and ended.
+    void endAfterTimeout();
+
+    const std::wstring name_;
+    ServiceStatus status_;
+    std::atomic<JavaVM*> vm_{nullptr};
+    std::uint32_t stopTimeoutMs_ = 20000;
+    const ErrorBox* errors_ = nullptr;
+    std::atomic<bool> stopping_{false};
+};
+
+}  // namespace zelt

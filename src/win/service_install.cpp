@@ -1,0 +1,83 @@
+#include "win/service_install.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace zelt {
+namespace {
+
+struct ServiceHandleClose {
+    void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
+};
+using ServiceHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceHandleClose>;
+
+// A day without a failure forgets the failures before it.
+constexpr DWORD failureResetSeconds = 86400;
+
+DWORD describe(SC_HANDLE service, const ServiceDefinition& definition) {
+    if (definition.description.empty()) return 0;
+    std::wstring text = definition.description;
+    SERVICE_DESCRIPTIONW description{text.data()};
+    return ChangeServiceConfig2W(service, SERVICE_CONFIG_DESCRIPTION, &description) ? 0 : GetLastError();
+}
+
+// Restarts after each failure; the flag makes a stop with a non-zero exit
+// code count as one, not only a crash.
+DWORD setRecovery(SC_HANDLE service, const ServiceDefinition& definition, InstallGaps& gaps) {
+    if (definition.restartDelayMs == 0) return 0;
+    SC_ACTION restart[3];
+    for (SC_ACTION& action : restart) action = {SC_ACTION_RESTART, definition.restartDelayMs};
+    SERVICE_FAILURE_ACTIONSW actions{failureResetSeconds, nullptr, nullptr, 3, restart};
+    if (!ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &actions)) return GetLastError();
+    SERVICE_FAILURE_ACTIONS_FLAG flag{TRUE};
+    if (ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS_FLAG, &flag)) return 0;
+    if (GetLastError() != ERROR_INVALID_LEVEL) return GetLastError();
+    gaps.failureFlag = true;
+    return 0;
+}
+
+DWORD setTimings(SC_HANDLE service, const ServiceDefinition& definition, InstallGaps& gaps) {
+    if (definition.preshutdownTimeoutMs) {
+        SERVICE_PRESHUTDOWN_INFO preshutdown{*definition.preshutdownTimeoutMs};
+        if (!ChangeServiceConfig2W(service, SERVICE_CONFIG_PRESHUTDOWN_INFO, &preshutdown)) return GetLastError();
+    }
+    if (!definition.delayedStart) return 0;
+    SERVICE_DELAYED_AUTO_START_INFO delayed{TRUE};
+    if (ChangeServiceConfig2W(service, SERVICE_CONFIG_DELAYED_AUTO_START_INFO, &delayed)) return 0;
+    if (GetLastError() != ERROR_INVALID_LEVEL) return GetLastError();
+    gaps.delayedStart = true;
+    return 0;
+}
+
+DWORD configure(SC_HANDLE service, const ServiceDefinition& definition, InstallGaps& gaps) {
+    if (const DWORD error = describe(service, definition)) return error;
+    if (const DWORD error = setRecovery(service, definition, gaps)) return error;
+    return setTimings(service, definition, gaps);
+}
+
+}  // namespace
+
+DWORD installService(const ServiceDefinition& definition, InstallGaps& gaps) {
+    const ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT | SC_MANAGER_CREATE_SERVICE));
+    if (!manager) return GetLastError();
+    const wchar_t* account = definition.account.empty() ? nullptr : definition.account.c_str();
+    const ServiceHandle service(CreateServiceW(manager.get(), definition.name.c_str(), definition.displayName.c_str(),
+                                               SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, definition.startType,
+                                               SERVICE_ERROR_NORMAL, definition.command.c_str(), nullptr, nullptr,
+                                               nullptr, account, nullptr));
+    if (!service) return GetLastError();
+    const DWORD error = configure(service.get(), definition, gaps);
+    // Half a service is worse than none: the command can simply be run again.
+    if (error != 0) DeleteService(service.get());
+    return error;
+}
+
+DWORD uninstallService(const std::wstring& name) {
+    const ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+    if (!manager) return GetLastError();
+    const ServiceHandle service(OpenServiceW(manager.get(), name.c_str(), DELETE));
+    if (!service) return GetLastError();
+    return DeleteService(service.get()) ? 0 : GetLastError();
+}
+
+}  // namespace zelt
