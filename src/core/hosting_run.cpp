@@ -115,7 +115,8 @@ int LauncherApp::jvmThreadBody(VmThreadJob& job) {
     if (!vm_.invokeMain(call, rules, mainHooks(plan))) return 1;
     // A service's VM goes with its main thread, so that the service's stop
     // waits for the Java program here rather than in the shutdown.
-    if (plan.isService) destroyVm();
+    if (plan.isService || service_ != nullptr) destroyVm();
+    if (service_ != nullptr) service_->vmDestroyed();
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include "jvm/session/program_exit.h"
 #include "resource_ids.h"
 #include "win/string_table.h"
-#include "win/unique_handle.h"
 
 namespace zelt {
 namespace {
@@ -29,14 +28,28 @@ void ServiceRun::progress() { status_.startPending(startStepHintMs); }
 void ServiceRun::programStarts(JavaVM* vm, std::uint32_t stopTimeoutMs, const ErrorBox& errors) {
     stopTimeoutMs_ = stopTimeoutMs;
     errors_ = &errors;
-    vm_.store(vm);
+    {
+        const std::lock_guard guard(vmLock_);
+        vm_ = vm;
+    }
+    started_.store(true);
     status_.running();
+}
+
+void ServiceRun::ended(int code) {
+    status_.stopped(code);
+    SetEvent(ended_.get());
+}
+
+void ServiceRun::vmDestroyed() {
+    const std::lock_guard guard(vmLock_);
+    vm_ = nullptr;
 }
 
 void ServiceRun::requestStop() {
     // The manager's thread must return at once; a second stop changes
     // nothing.
-    if (vm_.load() == nullptr || stopping_.exchange(true)) return;
+    if (!started_.load() || stopping_.exchange(true)) return;
     status_.stopPending(stopTimeoutMs_);
     const UniqueHandle thread(CreateThread(nullptr, 0, &ServiceRun::stopThread, this, 0, nullptr));
     if (!thread) endAfterTimeout();
@@ -46,14 +59,22 @@ DWORD WINAPI ServiceRun::stopThread(void* run) {
     auto& self = *static_cast<ServiceRun*>(run);
     // The exit runs on a thread of its own: it never returns when it works,
     // and the wait below must end when it does not.
+    const ULONGLONG deadline = GetTickCount64() + self.stopTimeoutMs_;
     const UniqueHandle exiting(CreateThread(nullptr, 0, &ServiceRun::exitThread, run, 0, nullptr));
     if (exiting) WaitForSingleObject(exiting.get(), self.stopTimeoutMs_);
+    // The exit came back (the program was ending by itself, its VM going or
+    // gone): the launch's own end reports the service's, within the time.
+    const ULONGLONG now = GetTickCount64();
+    if (now < deadline) WaitForSingleObject(self.ended_.get(), static_cast<DWORD>(deadline - now));
     self.endAfterTimeout();
     return 0;
 }
 
 DWORD WINAPI ServiceRun::exitThread(void* run) {
-    exitJavaProgram(static_cast<ServiceRun*>(run)->vm_.load(), 0);
+    auto& self = *static_cast<ServiceRun*>(run);
+    // Never released when the exit works: the process ends inside it.
+    const std::lock_guard guard(self.vmLock_);
+    if (self.vm_ != nullptr) exitJavaProgram(self.vm_, 0);
     return 0;
 }
 

@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "jvm/session/plain/jni_api.h"
 #include "win/error_box.h"
 #include "win/service_status.h"
+#include "win/unique_handle.h"
 
 namespace zelt {
 
@@ -33,12 +35,16 @@ public:
     void programStarts(JavaVM* vm, std::uint32_t stopTimeoutMs, const ErrorBox& errors);
     // The program ends the process (System.exit, or the stop's exit) with
     // this code; its shutdown hooks have run.
-    void programExits(int code) { status_.stopped(code); }
+    void programExits(int code) { ended(code); }
+    // The VM is destroyed: a stop from now on has no program to end, and
+    // waits for the launch's end.
+    void vmDestroyed();
     // The launch ended with the launcher's exit code: the last thing this
     // process does.
-    void launchEnds(int code) { status_.stopped(code); }
+    void launchEnds(int code) { ended(code); }
 
 private:
+    void ended(int code);
     void requestStop();
     static DWORD WINAPI stopThread(void* run);
     static DWORD WINAPI exitThread(void* run);
@@ -47,10 +53,16 @@ private:
 
     const std::wstring name_;
     ServiceStatus status_;
-    std::atomic<JavaVM*> vm_{nullptr};
+    // Held from the stop's attach to the process's end, so that the VM is
+    // not destroyed under the stop's thread.
+    std::mutex vmLock_;
+    JavaVM* vm_ = nullptr;
+    std::atomic<bool> started_{false};
     std::uint32_t stopTimeoutMs_ = 20000;
     const ErrorBox* errors_ = nullptr;
     std::atomic<bool> stopping_{false};
+    // Set once STOPPED is reported, for a stop that waits for it.
+    UniqueHandle ended_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 }  // namespace zelt
