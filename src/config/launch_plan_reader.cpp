@@ -113,6 +113,9 @@ ServiceSettings readServiceSettings(const LayeredSettings& store, const std::wst
     service.stopTimeoutMs = secondsAsMs(store.read(stopTimeoutKey)).value_or(service.stopTimeoutMs);
     service.restartDelayMs = secondsAsMs(store.read(restartDelayKey)).value_or(service.restartDelayMs);
     service.preshutdownTimeoutMs = secondsAsMs(store.read(preshutdownTimeoutKey));
+    service.stopClass = store.read(stopClassKey);
+    service.stopMethod = store.read(stopMethodKey);
+    if (service.stopMethod.empty()) service.stopMethod = L"stop";
     return service;
 }
 
@@ -139,7 +142,7 @@ LaunchPlan readLaunchPlan(const LayeredSettings& store, const std::wstring& exec
     plan.waitForPair = store.readSwitch(pairReturnCodeSwitch);
     if (!plan.isService) plan.restartExitCode = parseInt32(store.read(restartExitCodeKey));
     plan.applicationId = store.read(applicationIdKey);
-    if (plan.isService) plan.service = readServiceSettings(store, executable);
+    plan.service = readServiceSettings(store, executable);
     return plan;
 }
 

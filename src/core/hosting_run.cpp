@@ -125,9 +125,9 @@ VmSession::MainHooks LauncherApp::mainHooks(const LaunchPlan& plan) {
         // Again, now with the main class's lookup.
         .lookedUp = [this, &plan] { writeReport(plan); },
         .ready =
-            [this, stopTimeoutMs = plan.service.stopTimeoutMs](JavaVM* vm) {
+            [this, &plan](JavaVM* vm) {
                 instance_.setReady(vm);
-                if (service_ != nullptr) service_->programStarts(vm, stopTimeoutMs, errors_);
+                if (service_ != nullptr) service_->programStarts(vm, plan.service, errors_);
             },
         .threw = [this] { splash_.closeWindow(); },
         // Also while the shutdown waits for the program, when the plan is

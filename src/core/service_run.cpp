@@ -25,8 +25,10 @@ bool ServiceRun::connect() {
 
 void ServiceRun::progress() { status_.startPending(startStepHintMs); }
 
-void ServiceRun::programStarts(JavaVM* vm, std::uint32_t stopTimeoutMs, const ErrorBox& errors) {
-    stopTimeoutMs_ = stopTimeoutMs;
+void ServiceRun::programStarts(JavaVM* vm, const ServiceSettings& settings, const ErrorBox& errors) {
+    stopTimeoutMs_ = settings.stopTimeoutMs;
+    stopClass_ = settings.stopClass;
+    stopMethod_ = settings.stopMethod;
     errors_ = &errors;
     {
         const std::lock_guard guard(vmLock_);
@@ -74,7 +76,14 @@ DWORD WINAPI ServiceRun::exitThread(void* run) {
     auto& self = *static_cast<ServiceRun*>(run);
     // Never released when the exit works: the process ends inside it.
     const std::lock_guard guard(self.vmLock_);
-    if (self.vm_ != nullptr) exitJavaProgram(self.vm_, 0);
+    if (self.vm_ == nullptr) return 0;
+    // The program's own stop, when it has one; one that cannot be called
+    // leaves the program to the exit, as a failure.
+    if (self.stopClass_.empty()) {
+        exitJavaProgram(self.vm_, 0);
+    } else if (!callStopMethod(self.vm_, self.stopClass_, self.stopMethod_)) {
+        exitJavaProgram(self.vm_, 1);
+    }
     return 0;
 }
 

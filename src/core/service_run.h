@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "config/plain/launch_plan.h"
 #include "jvm/session/plain/jni_api.h"
 #include "win/error_box.h"
 #include "win/service_status.h"
@@ -30,9 +31,9 @@ public:
 
     // The start goes on: another checkpoint.
     void progress();
-    // Just before main: running, and a stop ends the program in the VM.
-    // stopTimeoutMs: how long the program may take to end after a stop.
-    void programStarts(JavaVM* vm, std::uint32_t stopTimeoutMs, const ErrorBox& errors);
+    // Just before main: running, and a stop ends the program in the VM as
+    // the settings say, within their stop time.
+    void programStarts(JavaVM* vm, const ServiceSettings& settings, const ErrorBox& errors);
     // The program ends the process (System.exit, or the stop's exit) with
     // this code; its shutdown hooks have run.
     void programExits(int code) { ended(code); }
@@ -59,6 +60,8 @@ private:
     JavaVM* vm_ = nullptr;
     std::atomic<bool> started_{false};
     std::uint32_t stopTimeoutMs_ = 20000;
+    std::wstring stopClass_;
+    std::wstring stopMethod_;
     const ErrorBox* errors_ = nullptr;
     std::atomic<bool> stopping_{false};
     // Set once STOPPED is reported, for a stop that waits for it.

@@ -62,7 +62,8 @@ int LauncherApp::installAsService(const LaunchPlan& plan) {
                                        .delayedStart = settings.start == ServiceStart::DelayedAutomatic,
                                        .account = settings.account,
                                        .restartDelayMs = settings.restartDelayMs,
-                                       .preshutdownTimeoutMs = settings.preshutdownTimeoutMs};
+                                       .preshutdownTimeoutMs = settings.preshutdownTimeoutMs,
+                                       .eventMessageFile = plan.executable};
     InstallGaps gaps;
     const DWORD error = zelt::installService(definition, gaps);
     if (error == ERROR_ACCESS_DENIED) {

@@ -49,13 +49,43 @@ DWORD setTimings(SC_HANDLE service, const ServiceDefinition& definition, Install
     return 0;
 }
 
+struct RegKeyClose {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using OwnedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegKeyClose>;
+
+// Without it Event Viewer shows each entry as "The description for Event ID 1
+// cannot be found", with the text only among the insertion strings.
+DWORD registerEventSource(const ServiceDefinition& definition) {
+    HKEY created = nullptr;
+    const LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, eventSourceKey(definition.name).c_str(), 0, nullptr, 0,
+                                           KEY_SET_VALUE, nullptr, &created, nullptr);
+    if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
+    const OwnedKey key(created);
+    const std::wstring& file = definition.eventMessageFile;
+    const auto bytes = static_cast<DWORD>((file.size() + 1) * sizeof(wchar_t));
+    const DWORD types = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
+    LSTATUS result = RegSetValueExW(key.get(), L"EventMessageFile", 0, REG_EXPAND_SZ,
+                                    reinterpret_cast<const BYTE*>(file.c_str()), bytes);
+    if (result == ERROR_SUCCESS) {
+        result = RegSetValueExW(key.get(), L"TypesSupported", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&types),
+                                sizeof types);
+    }
+    return static_cast<DWORD>(result);
+}
+
 DWORD configure(SC_HANDLE service, const ServiceDefinition& definition, InstallGaps& gaps) {
     if (const DWORD error = describe(service, definition)) return error;
     if (const DWORD error = setRecovery(service, definition, gaps)) return error;
-    return setTimings(service, definition, gaps);
+    if (const DWORD error = setTimings(service, definition, gaps)) return error;
+    return registerEventSource(definition);
 }
 
 }  // namespace
+
+std::wstring eventSourceKey(const std::wstring& source) {
+    return L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\" + source;
+}
 
 DWORD installService(const ServiceDefinition& definition, InstallGaps& gaps) {
     const ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT | SC_MANAGER_CREATE_SERVICE));
@@ -68,7 +98,10 @@ DWORD installService(const ServiceDefinition& definition, InstallGaps& gaps) {
     if (!service) return GetLastError();
     const DWORD error = configure(service.get(), definition, gaps);
     // Half a service is worse than none: the command can simply be run again.
-    if (error != 0) DeleteService(service.get());
+    if (error != 0) {
+        DeleteService(service.get());
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, eventSourceKey(definition.name).c_str());
+    }
     return error;
 }
 
@@ -77,7 +110,11 @@ DWORD uninstallService(const std::wstring& name) {
     if (!manager) return GetLastError();
     const ServiceHandle service(OpenServiceW(manager.get(), name.c_str(), DELETE));
     if (!service) return GetLastError();
-    return DeleteService(service.get()) ? 0 : GetLastError();
+    if (!DeleteService(service.get())) return GetLastError();
+    // Entries already written keep showing their text only while it exists;
+    // an uninstalled service leaves nothing behind.
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, eventSourceKey(name).c_str());
+    return 0;
 }
 
 }  // namespace zelt

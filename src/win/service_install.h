@@ -20,7 +20,13 @@ struct ServiceDefinition {
     // 0: no restart after a failure.
     std::uint32_t restartDelayMs = 0;
     std::optional<std::uint32_t> preshutdownTimeoutMs;
+    // The file whose message table shows its event-log entries: the
+    // launcher itself.
+    std::wstring eventMessageFile;
 };
+
+// The Application event log's key of a source.
+std::wstring eventSourceKey(const std::wstring& source);
 
 // What the installation did not store because this Windows refuses it
 // (ERROR_INVALID_LEVEL): the service works without it.
@@ -29,12 +35,13 @@ struct InstallGaps {
     bool failureFlag = false;
 };
 
-// Creates the service; 0, or the Windows error of the step that failed (the
-// service is removed again when a later step fails).
+// Creates the service and registers it as an event-log source; 0, or the
+// Windows error of the step that failed (the service is removed again when
+// a later step fails).
 DWORD installService(const ServiceDefinition& service, InstallGaps& gaps);
 
 // Marks the service for deletion (the manager removes it once it has
-// stopped); 0, or the Windows error.
+// stopped) and removes its event-log source; 0, or the Windows error.
 DWORD uninstallService(const std::wstring& name);
 
 }  // namespace zelt

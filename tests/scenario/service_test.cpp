@@ -17,6 +17,19 @@
 namespace zelt::test {
 namespace {
 
+// A value of the service's event-log source, empty when there is none.
+std::wstring eventSourceValue(const std::wstring& service, const wchar_t* name) {
+    const std::wstring key = L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\" + service;
+    wchar_t value[1024] = {};
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, value, &size) != ERROR_SUCCESS) {
+        return L"";
+    }
+    if (type == REG_DWORD) return std::to_wstring(*reinterpret_cast<DWORD*>(value));
+    return value;
+}
+
 std::wstring programDataFolder() {
     PWSTR path = nullptr;
     SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &path);
@@ -109,6 +122,41 @@ TEST_F(ServiceTest, RunningOnlyOnceMainRunsAndAStopEndsTheProgramThroughItsShutd
     const testjvm::TestReport report = app.report();
     EXPECT_EQ(report.value("runtime.exit.daemon"), "1");
     EXPECT_EQ(report.value("exit.code"), "0");
+}
+
+// With "Stop Class" the program's own stop ends it: no exit, the VM ends
+// with its last thread; a stop method that throws leaves it to the exit,
+// with 1 for the failure.
+TEST_F(ServiceTest, AStopMethodEndsTheProgramByItself) {
+    const struct {
+        const char* name;
+        const char* vmParameters;
+        DWORD win32ExitCode;
+        const char* hook;
+    } cases[] = {
+        {"stop returns", "", NO_ERROR, "shutdown=destroy\r\n"},
+        {"stop throws", "-Dzelt.test.stopThrows=true", ERROR_SERVICE_SPECIFIC_ERROR, "shutdown=exit 1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceClient one(uniqueServiceName(L"ZeltStop"));
+        DeleteFileW(app.reportPath().c_str());
+        DeleteFileW(app.folder().path(L"hook.txt").c_str());
+        writeIniFor(one, "zelt.test.Stoppable", c.vmParameters, "Stop Class=zelt.test.Stoppable\r\n");
+        one.create(app.folder().exePath());
+        ASSERT_EQ(one.start(), 0u);
+        ASSERT_TRUE(one.waitFor(SERVICE_RUNNING));
+        ASSERT_TRUE(waitUntil([&] { return app.report().has("server.started"); }));
+        ASSERT_EQ(one.stop(), 0u);
+        const auto stopped = one.waitForEnd();
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(stopped->dwWin32ExitCode, c.win32ExitCode);
+        const testjvm::TestReport report = app.report();
+        EXPECT_EQ(report.value("stop.daemon"), "1");
+        EXPECT_EQ(report.value("stop.args"), "0");
+        EXPECT_EQ(app.folder().readFile(L"hook.txt").value_or("<none>"), c.hook);
+        removeLogs(one);
+    }
 }
 
 TEST_F(ServiceTest, TheProgramsEndReachesTheManagerAsItsExitCode) {
@@ -231,6 +279,9 @@ TEST_F(ServiceCommandTest, InstallStoresTheSettingsAndUninstallRemovesTheService
     EXPECT_EQ(config->description, L"Serves reports");
     EXPECT_EQ(config->startType, static_cast<DWORD>(SERVICE_DEMAND_START));
     EXPECT_EQ(config->preshutdownTimeoutMs, 60000u);
+    // Its event-log entries are shown through the launcher's message table.
+    EXPECT_EQ(eventSourceValue(service.name(), L"EventMessageFile"), app.folder().exePath());
+    EXPECT_EQ(eventSourceValue(service.name(), L"TypesSupported"), L"7");
 
     ASSERT_EQ(service.start(), 0u);
     ASSERT_TRUE(service.waitFor(SERVICE_RUNNING));
@@ -243,6 +294,7 @@ TEST_F(ServiceCommandTest, InstallStoresTheSettingsAndUninstallRemovesTheService
     EXPECT_EQ(removed.exitCode, 0u) << err();
     EXPECT_NE(out().find("is removed"), std::string::npos) << out();
     EXPECT_FALSE(service.exists());
+    EXPECT_EQ(eventSourceValue(service.name(), L"EventMessageFile"), L"");
     const JavaRun again = command(L"--uninstall-service");
     EXPECT_EQ(again.exitCode, static_cast<std::uint32_t>(ERROR_SERVICE_DOES_NOT_EXIST));
     EXPECT_NE(err().find("was not removed"), std::string::npos) << err();

@@ -106,6 +106,10 @@ struct ServiceSettings {
     std::wstring account;  // empty: LocalSystem
     // From a stop to the process's end, at most; then the launcher ends it.
     std::uint32_t stopTimeoutMs = 20000;
+    // "Stop Class": a stop calls its static "Stop Method" (default "stop")
+    // instead of Runtime.exit, and the program ends by itself. Empty: exit.
+    std::wstring stopClass;
+    std::wstring stopMethod;
     // A failure (a non-zero exit code) restarts the service after this
     // time; 0: no restart.
     std::uint32_t restartDelayMs = 60000;

@@ -149,8 +149,10 @@ inline constexpr SettingKey accountKey{serviceSection, L"Account"};
 inline constexpr SettingKey stopTimeoutKey{serviceSection, L"Stop Timeout", SettingKind::Number};
 inline constexpr SettingKey restartDelayKey{serviceSection, L"Restart Delay", SettingKind::Number};
 inline constexpr SettingKey preshutdownTimeoutKey{serviceSection, L"Preshutdown Timeout", SettingKind::Number};
+inline constexpr SettingKey stopClassKey{serviceSection, L"Stop Class"};
+inline constexpr SettingKey stopMethodKey{serviceSection, L"Stop Method"};
 
-inline constexpr std::array<SettingKey, 41> settingKeys{
+inline constexpr std::array<SettingKey, 43> settingKeys{
     productCodeKey,      productNameKey,
 
     minimumVersionKey,   maximumVersionKey,     preferredVersionsKey, jrePathKey,
@@ -169,6 +171,7 @@ inline constexpr std::array<SettingKey, 41> settingKeys{
 
     serviceNameKey,      displayNameKey,        descriptionKey,       startTypeKey,
     accountKey,          stopTimeoutKey,        restartDelayKey,      preshutdownTimeoutKey,
+    stopClassKey,        stopMethodKey,
 };
 
 // Whether the text is the key's word, by the key's rule.
