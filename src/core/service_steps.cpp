@@ -1,8 +1,10 @@
 // The launch's service steps: what a service does differently, and the
 // commands that install and remove it.
-#include "core/launcher_app.h"
 #include "base/plain/message_format.h"
+#include "base/plain/path.h"
+#include "core/launcher_app.h"
 #include "resource_ids.h"
+#include "win/environment.h"
 #include "win/error_text.h"
 #include "win/folders.h"
 #include "win/service_install.h"
@@ -20,17 +22,23 @@ std::wstring defaultOutputFolder(const LaunchPlan& plan) {
 }
 
 // Makes a file the process's standard handle, appended to, so that what the
-// launcher and the VM write there outside Java is kept too.
-void appendStandardHandle(DWORD which, const std::wstring& path) {
-    if (path.empty() || path.find(L'%') != std::wstring::npos) return;
+// launcher and the VM write there outside Java is kept too. Only a full path
+// without a time stamp: a relative one may name another file once the
+// working directory is set, and a stamped one is named at the redirection.
+void appendStandardHandle(DWORD which, const std::wstring& written) {
+    const std::wstring path = expandedEnvironment(written);
+    if (!isAbsolutePath(path) || path.find(L'%') != std::wstring::npos) return;
     ensureParentFolders(path);
-    const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    constexpr DWORD everyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE file =
+        CreateFileW(path.c_str(), FILE_APPEND_DATA, everyShare, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     // The process's own from now on, until it ends.
     if (file != INVALID_HANDLE_VALUE) SetStdHandle(which, file);
 }
 
-DWORD startTypeOf(ServiceStart start) { return start == ServiceStart::OnDemand ? SERVICE_DEMAND_START : SERVICE_AUTO_START; }
+DWORD startTypeOf(ServiceStart start) {
+    return start == ServiceStart::OnDemand ? SERVICE_DEMAND_START : SERVICE_AUTO_START;
+}
 
 }  // namespace
 
@@ -40,9 +48,15 @@ void LauncherApp::adaptToService(LaunchPlan& plan) {
     plan.singleInstance = false;
     plan.restartExitCode.reset();
     OutputFiles& files = plan.vm.outputFiles;
-    const std::wstring folder = defaultOutputFolder(plan);
-    if (files.outputFile.empty()) files = {folder + plan.service.name + L"-output.log", true, files.errorFile, files.appendError};
-    if (files.errorFile.empty()) files = {files.outputFile, files.appendOutput, folder + plan.service.name + L"-error.log", true};
+    const std::wstring defaultName = defaultOutputFolder(plan) + plan.service.name;
+    if (files.outputFile.empty()) {
+        files.outputFile = defaultName + L"-output.log";
+        files.appendOutput = true;
+    }
+    if (files.errorFile.empty()) {
+        files.errorFile = defaultName + L"-error.log";
+        files.appendError = true;
+    }
     appendStandardHandle(STD_OUTPUT_HANDLE, files.outputFile);
     appendStandardHandle(STD_ERROR_HANDLE, files.errorFile);
 }
@@ -72,8 +86,9 @@ int LauncherApp::installAsService(const LaunchPlan& plan) {
         errors_.showFormatted(IDS_SERVICE_NOT_INSTALLED, {settings.name, systemErrorText(error)});
     }
     if (error != 0) return static_cast<int>(error);
-    if (gaps.delayedStart) errors_.inform(formatMessage(loadStringTableText(IDS_SERVICE_SETTING_NOT_OFFERED), {L"a delayed start", settings.name}));
-    if (gaps.failureFlag) errors_.inform(formatMessage(loadStringTableText(IDS_SERVICE_SETTING_NOT_OFFERED), {L"failures by exit code", settings.name}));
+    const std::wstring notOffered = loadStringTableText(IDS_SERVICE_SETTING_NOT_OFFERED);
+    if (gaps.delayedStart) errors_.inform(formatMessage(notOffered, {L"a delayed start", settings.name}));
+    if (gaps.failureFlag) errors_.inform(formatMessage(notOffered, {L"failures by exit code", settings.name}));
     errors_.inform(formatMessage(loadStringTableText(IDS_SERVICE_INSTALLED), {settings.name}));
     return 0;
 }

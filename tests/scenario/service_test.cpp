@@ -23,9 +23,9 @@ std::wstring eventSourceValue(const std::wstring& service, const wchar_t* name) 
     wchar_t value[1024] = {};
     DWORD size = sizeof value;
     DWORD type = 0;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, value, &size) != ERROR_SUCCESS) {
-        return L"";
-    }
+    const LSTATUS status =
+        RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, value, &size);
+    if (status != ERROR_SUCCESS) return L"";
     if (type == REG_DWORD) return std::to_wstring(*reinterpret_cast<DWORD*>(value));
     return value;
 }
@@ -39,7 +39,9 @@ std::wstring programDataFolder() {
 }
 
 // The default output files of a service, in a folder outside the app's.
-std::wstring logFolder(const ServiceClient& service) { return programDataFolder() + L"\\" + service.name() + L"\\"; }
+std::wstring logFolder(const ServiceClient& service) {
+    return programDataFolder() + L"\\" + service.name() + L"\\";
+}
 
 std::wstring logFile(const ServiceClient& service, std::wstring_view suffix) {
     return logFolder(service) + service.name() + std::wstring(suffix);
@@ -196,16 +198,25 @@ TEST_F(ServiceTest, OutputGoesToFilesUnderProgramDataWithoutAWindowOrADesktop) {
     EXPECT_EQ(log(service, L"-output.log"), "zelt.test.Report out\r\nzelt.test.Report out\r\n");
 }
 
+// The error output is the default file, or "Error File" when it names a
+// file outright.
 TEST_F(ServiceTest, NoRuntimeShowsNoWindowAndTellsWhyInTheErrorOutput) {
-    app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nMinimum Version=99\r\n"
-                          "[Application]\r\nApplication Type=service\r\n[Service]\r\nService Name=" +
-                          toUtf8(service.name()) + "\r\n");
-    const SERVICE_STATUS_PROCESS stopped = runToEnd(service);
-    EXPECT_EQ(stopped.dwWin32ExitCode, static_cast<DWORD>(ERROR_SERVICE_SPECIFIC_ERROR));
-    EXPECT_EQ(stopped.dwServiceSpecificExitCode, 0xFFFFFFFFu);
-    const std::string errors = log(service, L"-error.log");
-    EXPECT_NE(errors.find("MyService.exe"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("99"), std::string::npos) << errors;
+    for (const bool configured : {false, true}) {
+        SCOPED_TRACE(configured ? "Error File" : "default");
+        ServiceClient one(uniqueServiceName(L"ZeltNoRuntime"));
+        const std::wstring where = configured ? app.folder().path(L"errors.log") : logFile(one, L"-error.log");
+        const std::string errorFile = configured ? "Error File=" + toUtf8(where) + "\r\n" : "";
+        app.folder().writeIni("[Java Runtime Environment]\r\nMain Class=zelt.test.Report\r\nMinimum Version=99\r\n"
+                              "[Application]\r\nApplication Type=service\r\n" + errorFile +
+                              "[Service]\r\nService Name=" + toUtf8(one.name()) + "\r\n");
+        const SERVICE_STATUS_PROCESS stopped = runToEnd(one);
+        EXPECT_EQ(stopped.dwWin32ExitCode, static_cast<DWORD>(ERROR_SERVICE_SPECIFIC_ERROR));
+        EXPECT_EQ(stopped.dwServiceSpecificExitCode, 0xFFFFFFFFu);
+        const std::string errors = readBytes(where).value_or("<none>");
+        EXPECT_NE(errors.find("MyService.exe"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("99"), std::string::npos) << errors;
+        removeLogs(one);
+    }
 }
 
 TEST_F(ServiceTest, AStopThatTheProgramOutlivesEndsTheProcessAfterTheStopTimeout) {

@@ -157,7 +157,9 @@ BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
 std::vector<std::wstring> ServiceClient::windowsOfProcess(DWORD processId) const {
     WindowSearch search{processId, {}};
     const HWINSTA own = GetProcessWindowStation();
-    const HWINSTA station = OpenWindowStationW(L"__wineservice_winstation", FALSE, WINSTA_ENUMDESKTOPS | WINSTA_ENUMERATE);
+    // Wine's window station for services (session 0 on Windows).
+    const HWINSTA station =
+        OpenWindowStationW(L"__wineservice_winstation", FALSE, WINSTA_ENUMDESKTOPS | WINSTA_ENUMERATE);
     if (station == nullptr || !SetProcessWindowStation(station)) return {L"<service window station not opened>"};
     if (const HDESK desktop = OpenDesktopW(L"Default", 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE)) {
         EnumDesktopWindows(desktop, &collectWindow, reinterpret_cast<LPARAM>(&search));
