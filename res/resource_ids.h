@@ -81,3 +81,12 @@
 #define IDS_SETTINGS_FILE_MISSING 283
 // A runtime folder that holds a runtime for Linux or macOS.
 #define IDS_RUNTIME_FOR_OTHER_SYSTEM 284
+// A service: its stop, and the commands that install and remove it.
+#define IDS_SERVICE_STOP_TIMEOUT 290
+#define IDS_SERVICE_INSTALLED 291
+#define IDS_SERVICE_REMOVED 292
+#define IDS_SERVICE_NEEDS_ADMINISTRATOR 293
+#define IDS_SERVICE_NOT_INSTALLED 294
+#define IDS_SERVICE_NOT_REMOVED 295
+#define IDS_SERVICE_SETTING_NOT_OFFERED 296
+#define IDS_SERVICE_NEEDS_PAIR 297

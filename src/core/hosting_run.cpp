@@ -36,6 +36,7 @@ int LauncherApp::hostingRun(const Launch& launch) {
     });
     const PreparedEnvironment environment = prepareEnvironment(jvmLibraryPath, plan.vm, plan.executable);
     if (wantsSplash(launch.arguments)) splash_.start(plan.splash, jvmLibraryPath, report_);
+    if (service_ != nullptr) service_->progress();
     if (!loadJvmLibrary(jvmLibraryPath, plan)) return -1;
     const VmCommandSources sources{.environment = environment,
                                    .mainClass = launch.mainClass,
@@ -114,7 +115,8 @@ int LauncherApp::jvmThreadBody(VmThreadJob& job) {
     if (!vm_.invokeMain(call, rules, mainHooks(plan))) return 1;
     // A service's VM goes with its main thread, so that the service's stop
     // waits for the Java program here rather than in the shutdown.
-    if (plan.isService) destroyVm();
+    if (plan.isService || service_ != nullptr) destroyVm();
+    if (service_ != nullptr) service_->vmDestroyed();
     return 0;
 }
 
@@ -122,12 +124,19 @@ VmSession::MainHooks LauncherApp::mainHooks(const LaunchPlan& plan) {
     return {
         // Again, now with the main class's lookup.
         .lookedUp = [this, &plan] { writeReport(plan); },
-        .ready = [this](JavaVM* vm) { instance_.setReady(vm); },
+        .ready =
+            [this, &plan](JavaVM* vm) {
+                instance_.setReady(vm);
+                if (service_ != nullptr) service_->programStarts(vm, plan.service, errors_);
+            },
         .threw = [this] { splash_.closeWindow(); },
         // Also while the shutdown waits for the program, when the plan is
         // gone: it takes what it needs along.
         .exits = [this, restartExitCode = plan.restartExitCode, executable = plan.executable](int code) {
             restartOnExit(restartExitCode, executable, code);
+            // Its hooks have run and its files are written: the service's
+            // end is the last thing told.
+            if (service_ != nullptr) service_->programExits(code);
         },
     };
 }

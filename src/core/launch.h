@@ -2,6 +2,7 @@
 // What init finds, for run: the values that the launch's steps hand on.
 #include <optional>
 
+#include "base/plain/command_line.h"
 #include "base/plain/text.h"
 #include "config/plain/launch_plan.h"
 #include "jre/runtime_locator.h"
@@ -17,6 +18,9 @@ struct Launch {
     std::optional<MainClass> mainClass;
     // For a start that goes on to a run of its own.
     std::optional<RuntimeChoice> runtime;
+    // A service's --install-service or --uninstall-service: run instead of
+    // the program.
+    ServiceCommand serviceCommand = ServiceCommand::None;
 };
 
 }  // namespace zelt

@@ -1,6 +1,7 @@
 #include "core/launcher_app.h"
 
 #include "base/plain/command_line.h"
+#include "resource_ids.h"
 #include "jvm/command/environment.h"
 #include "jvm/command/main_jar.h"
 #include "win/console.h"
@@ -9,7 +10,10 @@
 namespace zelt {
 
 LauncherApp::LauncherApp(ExecutableKind kind)
-    : elevatedStart_(kind.asksForElevation && processIsElevated()), console_(kind.console), report_(!elevatedStart_) {}
+    : elevatedStart_(kind.asksForElevation && processIsElevated()),
+      console_(kind.console),
+      service_(kind.service),
+      report_(!elevatedStart_) {}
 
 LauncherApp::~LauncherApp() {
     splash_.closeWindow();
@@ -32,7 +36,10 @@ std::optional<Launch> LauncherApp::init() {
     TextList arguments = readCommandLine();
     std::optional<LaunchPlan> plan = loadSettings();
     if (!plan) return std::nullopt;
+    if (service_ != nullptr) adaptToService(*plan);
     Launch launch{std::move(*plan), std::move(arguments), std::nullopt, std::nullopt};
+    if (service_ == nullptr && launch.plan.isService) launch.serviceCommand = serviceCommandOf(launch.arguments);
+    if (launch.serviceCommand != ServiceCommand::None) return launch;
     if (waitsForRuns(launch.plan)) return launch;
     if (launch.plan.singleInstance) {
         // Second starts reach the main class's secondaryMain: a main jar
@@ -44,13 +51,21 @@ std::optional<Launch> LauncherApp::init() {
     applyWorkingDirectory(launch.plan);
     launch.runtime = locateRuntime(launch.plan);
     if (!launch.runtime) return std::nullopt;
+    if (service_ != nullptr) service_->progress();
     return launch;
 }
 
 int LauncherApp::run(const Launch& launch) {
+    if (launch.serviceCommand != ServiceCommand::None) return runServiceCommand(launch);
     if (restart_.isWaiter()) return restart_.waitForRuns(launch.plan.executable, errors_);
     if (instance_.isSecondary()) return instance_.waitForPrimary();
-    if (launch.runtime->handOverToPair) return runPairProduct(launch.plan);
+    if (launch.runtime->handOverToPair) {
+        // The manager watches this process: another that takes over would
+        // run outside it.
+        if (service_ == nullptr) return runPairProduct(launch.plan);
+        errors_.showFormatted(IDS_SERVICE_NEEDS_PAIR, {service_->name(), launch.plan.pairProduct});
+        return -1;
+    }
     return hostingRun(launch);
 }
 

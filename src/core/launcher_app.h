@@ -13,6 +13,7 @@
 #include "base/plain/text.h"
 #include "config/plain/launch_plan.h"
 #include "core/launch.h"
+#include "core/service_run.h"
 #include "instance/restart.h"
 #include "instance/single_instance.h"
 #include "jre/runtime_locator.h"
@@ -32,6 +33,8 @@ struct ExecutableKind {
     bool asksForElevation = false;
     // A console twin: the console subsystem, for command-line programs.
     bool console = false;
+    // Under the service manager: the service's run; null otherwise.
+    ServiceRun* service = nullptr;
 };
 
 class LauncherApp {
@@ -69,6 +72,13 @@ private:
     // Why a runtime that seems to be there was not taken: it is built for
     // another system.
     void tellForeignRuntimes(const std::vector<ForeignRuntime>& runtimes);
+
+    // A service has no desktop and no user of its own: no window, no
+    // second start, no restart of its own, and its output in files.
+    void adaptToService(LaunchPlan& plan);
+    int runServiceCommand(const Launch& launch);
+    int installAsService(const LaunchPlan& plan);
+    int uninstallService(const LaunchPlan& plan);
 
     int runPairProduct(const LaunchPlan& plan);
     int hostingRun(const Launch& launch);
@@ -113,6 +123,8 @@ private:
     TextList removedVariables_;
     // A console twin (ExecutableKind::console).
     const bool console_;
+    // ExecutableKind::service.
+    ServiceRun* const service_;
     // This launcher was started by another one's hand-over.
     bool startedByHandOver_ = false;
     // Takes the environment and the current directory before init changes
@@ -122,7 +134,7 @@ private:
     bool reportPathTold_ = false;
     // A run's waiter shares the console and ends with the run: it does not
     // count as another process there.
-    ErrorBox errors_{console_, restart_.waiterId()};
+    ErrorBox errors_{console_, restart_.waiterId(), service_ != nullptr ? service_->name() : std::wstring()};
     SingleInstance instance_;
     Splash splash_{errors_.owner()};
     JvmLibrary jvmLibrary_;

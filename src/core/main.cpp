@@ -7,6 +7,7 @@
 #include "core/launcher_app.h"
 #include "win/dll_loading.h"
 #include "win/resource_data.h"
+#include "win/service_status.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool ownManifestAsksForElevation() {
 // The console twin: the same launcher built for the console subsystem.
 constexpr bool consoleTwin = ZELT_CONSOLE != 0;
 
-int launch() {
+int launch(zelt::ServiceRun* service = nullptr) {
     // Before anything loads a DLL: a DLL planted in the current directory
     // must never be loaded in its place. The system DLLs loaded later (the
     // delay-loaded ones among them) are found in the system folder before
@@ -30,7 +31,8 @@ int launch() {
     zelt::dropCurrentDirectoryFromDllSearch();
     int result = -1;
     {
-        zelt::LauncherApp app({.asksForElevation = ownManifestAsksForElevation(), .console = consoleTwin});
+        zelt::LauncherApp app(
+            {.asksForElevation = ownManifestAsksForElevation(), .console = consoleTwin, .service = service});
         // Locale-dependent work on this thread follows the system's locale,
         // whatever locale the process started with. (Narrow texts for the VM
         // use the process's ANSI code page regardless.)
@@ -42,12 +44,28 @@ int launch() {
     return result;
 }
 
+// The service manager's call, on a thread of its own: the launch as the
+// service's run.
+void WINAPI serviceMain(DWORD argc, LPWSTR* argv) {
+    zelt::ServiceRun service(argc > 0 && argv[0] != nullptr ? argv[0] : L"");
+    if (!service.connect()) return;
+    const int code = launch(&service);
+    service.launchEnds(code);
+}
+
+// A service when the service manager started this process, otherwise the
+// program in the foreground (a service tried from a console, too).
+int start() {
+    if (zelt::startedByServiceManager() && zelt::runServiceDispatcher(&serviceMain)) return 0;
+    return launch();
+}
+
 }  // namespace
 
 // The runtime library calls the entry point of the subsystem, so only the
 // choice of entry point differs between the twins.
 #if ZELT_CONSOLE
-int wmain() { return launch(); }
+int wmain() { return start(); }
 #else
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return launch(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return start(); }
 #endif

@@ -14,6 +14,12 @@ std::optional<RuntimeChoice> LauncherApp::locateRuntime(const LaunchPlan& plan) 
     writeReport(plan);
     if (outcome.choice) return std::move(outcome.choice);
     tellForeignRuntimes(outcome.foreignRuntimes);
+    if (errors_.windowless()) {
+        // No one can pick a runtime in a service: the reason goes where its
+        // messages go.
+        errors_.show(runtimeNotFoundMessage(plan.runtime, plan.settingsFile));
+        return std::nullopt;
+    }
     if (console_) {
         tellRuntimeNotFound(plan.runtime, plan.settingsFile);
         // Started from Explorer, the text goes with the console window: the

@@ -27,12 +27,16 @@ std::optional<RuntimePick> askForRuntime(const RuntimeSettings& settings, LinkAc
     return RuntimePick{dialog.chosenLibrary(), dialog.chosenFolder()};
 }
 
-void tellRuntimeNotFound(const RuntimeSettings& settings, const std::wstring& settingsFile) {
+std::wstring runtimeNotFoundMessage(const RuntimeSettings& settings, const std::wstring& settingsFile) {
     const std::wstring name = executableFileName();
     const std::wstring required = requiredRuntimeText(settings);
     const std::wstring url = loadStringTableText(IDS_DOWNLOAD_URL);
-    writeStandardError(runtimeNotFoundText(
-        {.executableName = name, .requirement = required, .downloadUrl = url, .settingsFile = settingsFile}));
+    return runtimeNotFoundText(
+        {.executableName = name, .requirement = required, .downloadUrl = url, .settingsFile = settingsFile});
+}
+
+void tellRuntimeNotFound(const RuntimeSettings& settings, const std::wstring& settingsFile) {
+    writeStandardError(runtimeNotFoundMessage(settings, settingsFile));
 }
 
 void rememberRuntimeFolder(const std::wstring& settingsFile, const std::wstring& folder) {

@@ -24,6 +24,8 @@ std::optional<RuntimePick> askForRuntime(const RuntimeSettings& settings, LinkAc
 // required runtime, the download address, and how to point the program at
 // an installed runtime through settingsFile or JAVA_HOME.
 void tellRuntimeNotFound(const RuntimeSettings& settings, const std::wstring& settingsFile);
+// Its text, for a service's messages.
+std::wstring runtimeNotFoundMessage(const RuntimeSettings& settings, const std::wstring& settingsFile);
 
 // Writes the folder as "JRE Path" into the settings file at path; nothing
 // for an empty path. A failed write only means the user is asked again next

@@ -41,18 +41,26 @@ BOOL WINAPI endLaunch(DWORD event) {
 
 void endLaunchOnConsoleEvents() { SetConsoleCtrlHandler(&endLaunch, TRUE); }
 
-void writeStandardError(std::wstring_view text) {
-    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    if (!isHandle(error) || text.empty()) return;
+namespace {
+
+void writeStandardHandle(DWORD which, std::wstring_view text) {
+    const HANDLE handle = GetStdHandle(which);
+    if (!isHandle(handle) || text.empty()) return;
     DWORD mode = 0;
     DWORD written = 0;
-    if (GetConsoleMode(error, &mode)) {
-        WriteConsoleW(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    if (GetConsoleMode(handle, &mode)) {
+        WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         return;
     }
     const std::string bytes = toUtf8(text);
-    WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
+
+}  // namespace
+
+void writeStandardError(std::wstring_view text) { writeStandardHandle(STD_ERROR_HANDLE, text); }
+
+void writeStandardOutput(std::wstring_view text) { writeStandardHandle(STD_OUTPUT_HANDLE, text); }
 
 bool consoleIsOwnAlone(DWORD waiter) {
     DWORD processes[3] = {};

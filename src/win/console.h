@@ -11,6 +11,8 @@ namespace zelt {
 // every character reaches the screen, as UTF-8 when it is a pipe or a file.
 // Nothing happens without a standard error.
 void writeStandardError(std::wstring_view text);
+// The same on the standard output.
+void writeStandardOutput(std::wstring_view text);
 
 // True when no other process is attached to this process's console, as when
 // Explorer started it: the console window closes with the process, and

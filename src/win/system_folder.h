@@ -12,4 +12,9 @@ std::wstring systemFolder();
 // names none.
 std::wstring knownRoamingAppDataFolder();
 
+// The machine's shared application-data folder (FOLDERID_ProgramData),
+// without a final "\"; empty when the shell names none. Taken from the
+// shell, not from %ProgramData%: a service's environment may name another.
+std::wstring knownProgramDataFolder();
+
 }  // namespace zelt

@@ -55,4 +55,11 @@ bool wantsSplash(const TextList& arguments) {
     return !is(L"-nosplash") && !is(L"/nosplash");
 }
 
+ServiceCommand serviceCommandOf(const TextList& arguments) {
+    if (arguments.empty()) return ServiceCommand::None;
+    if (arguments.front() == L"--install-service") return ServiceCommand::Install;
+    if (arguments.front() == L"--uninstall-service") return ServiceCommand::Uninstall;
+    return ServiceCommand::None;
+}
+
 }  // namespace zelt

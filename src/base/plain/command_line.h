@@ -19,4 +19,9 @@ TextList argumentsFromCommandLine(std::wstring_view commandLine);
 // False when some argument is exactly "-nosplash" or "/nosplash".
 bool wantsSplash(const TextList& arguments);
 
+// A service's own commands, taken only as the first argument; every other
+// argument, and these words anywhere else, go to the program.
+enum class ServiceCommand { None, Install, Uninstall };
+ServiceCommand serviceCommandOf(const TextList& arguments);
+
 }  // namespace zelt

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "config/plain/java_version.h"
 #include "config/plain/jvm_type.h"
@@ -92,6 +93,37 @@ struct SplashSettings {
     std::wstring prefersNativeText;
 };
 
+// How the service starts at boot.
+enum class ServiceStart { Automatic, DelayedAutomatic, OnDemand };
+
+// The "Service" section: the service as --install-service registers it, and
+// how long a stop may take.
+struct ServiceSettings {
+    std::wstring name;         // "Service Name"; default: the executable's name without ".exe"
+    std::wstring displayName;  // "Display Name"; default: "Product Name", else the name
+    std::wstring description;
+    ServiceStart start = ServiceStart::Automatic;
+    std::wstring account;  // empty: LocalSystem
+    // From a stop to the process's end, at most; then the launcher ends it.
+    std::uint32_t stopTimeoutMs = 20000;
+    // "Stop Class": a stop calls its static "Stop Method" (default "stop")
+    // instead of Runtime.exit, and the program ends by itself. Empty: exit.
+    std::wstring stopClass;
+    std::wstring stopMethod;
+    // A failure (a non-zero exit code) restarts the service after this
+    // time; 0: no restart.
+    std::uint32_t restartDelayMs = 60000;
+    // Windows' own when empty.
+    std::optional<std::uint32_t> preshutdownTimeoutMs;
+};
+
+// "Start Type": "auto", "delayed" or "demand"; anything else is automatic.
+ServiceStart serviceStartOf(std::wstring_view text);
+
+// The executable's file name without its extension: "C:\\App\\MyService.exe"
+// gives "MyService", the service's default name.
+std::wstring executableStem(std::wstring_view executable);
+
 struct LaunchPlan {
     std::wstring executable;
     std::wstring settingsFile;
@@ -118,6 +150,7 @@ struct LaunchPlan {
     std::optional<std::int32_t> restartExitCode;
     // "Application ID": the process's explicit AppUserModelID.
     std::wstring applicationId;
+    ServiceSettings service;
 };
 
 // Whether the settings name a main class, or a main jar whose manifest is to

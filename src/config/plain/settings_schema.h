@@ -17,9 +17,10 @@ inline constexpr std::wstring_view runtimeSection = L"Java Runtime Environment";
 inline constexpr std::wstring_view applicationSection = L"Application";
 inline constexpr std::wstring_view classPathSection = L"Class Path";
 inline constexpr std::wstring_view displaySection = L"Display";
+inline constexpr std::wstring_view serviceSection = L"Service";
 
-inline constexpr std::array<std::wstring_view, 5> settingSections{
-    productSection, runtimeSection, applicationSection, classPathSection, displaySection,
+inline constexpr std::array<std::wstring_view, 6> settingSections{
+    productSection, runtimeSection, applicationSection, classPathSection, displaySection, serviceSection,
 };
 
 // The section's "+" twin: the settings file's values there extend the
@@ -138,7 +139,20 @@ inline constexpr SettingKey nativeSplashSwitch{.section = displaySection, .key =
                                                .kind = SettingKind::Switch, .place = SettingPlace::File,
                                                .word = yesInAnyCase};
 
-inline constexpr std::array<SettingKey, 33> settingKeys{
+// "Service": how --install-service registers the service, and how a stop
+// ends it. Only for "Application Type" service.
+inline constexpr SettingKey serviceNameKey{serviceSection, L"Service Name"};
+inline constexpr SettingKey displayNameKey{serviceSection, L"Display Name"};
+inline constexpr SettingKey descriptionKey{serviceSection, L"Description"};
+inline constexpr SettingKey startTypeKey{serviceSection, L"Start Type", SettingKind::Choice};
+inline constexpr SettingKey accountKey{serviceSection, L"Account"};
+inline constexpr SettingKey stopTimeoutKey{serviceSection, L"Stop Timeout", SettingKind::Number};
+inline constexpr SettingKey restartDelayKey{serviceSection, L"Restart Delay", SettingKind::Number};
+inline constexpr SettingKey preshutdownTimeoutKey{serviceSection, L"Preshutdown Timeout", SettingKind::Number};
+inline constexpr SettingKey stopClassKey{serviceSection, L"Stop Class"};
+inline constexpr SettingKey stopMethodKey{serviceSection, L"Stop Method"};
+
+inline constexpr std::array<SettingKey, 43> settingKeys{
     productCodeKey,      productNameKey,
 
     minimumVersionKey,   maximumVersionKey,     preferredVersionsKey, jrePathKey,
@@ -154,6 +168,10 @@ inline constexpr std::array<SettingKey, 33> settingKeys{
     classPathKey,
 
     splashScreenKey,     splashShadowSwitch,    nativeSplashSwitch,
+
+    serviceNameKey,      displayNameKey,        descriptionKey,       startTypeKey,
+    accountKey,          stopTimeoutKey,        restartDelayKey,      preshutdownTimeoutKey,
+    stopClassKey,        stopMethodKey,
 };
 
 // Whether the text is the key's word, by the key's rule.

@@ -260,6 +260,41 @@ jvalue lingerMain(Invocation& call)
     return jvalue{};
 }
 
+// A server as a service runs it: main starts a non-daemon thread that serves
+// until the static stop(String[]) tells it to end (with
+// -Dzelt.test.stopThrows=true, stop throws instead).
+HANDLE serverStop()
+{
+    static const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    return event;
+}
+
+jvalue stoppableMain(Invocation& call)
+{
+    recordMain(call);
+    startProgramThread("Thread-server", [] {
+        reportNumber("server.started", GetCurrentThreadId());
+        WaitForSingleObject(serverStop(), INFINITE);
+        report("server.done", "1");
+    });
+    return jvalue{};
+}
+
+jvalue stoppableStop(Invocation& call)
+{
+    reportNumber("stop.thread", GetCurrentThreadId());
+    reportFlag("stop.daemon", call.thread.daemon);
+    Object* args = call.object(0);
+    reportNumber("stop.args", args != nullptr ? static_cast<long long>(args->elements.size()) : -1);
+    const std::string* throws = property("zelt.test.stopThrows");
+    if (throws != nullptr && *throws == "true") {
+        throwNew(call.thread, "java/lang/IllegalStateException", u"stop refused");
+        return jvalue{};
+    }
+    SetEvent(serverStop());
+    return jvalue{};
+}
+
 std::atomic<int> secondaryCalls{0};
 
 std::string recordSecondary(Invocation& call, const char* form)
@@ -349,6 +384,8 @@ std::vector<ClassDefinition> programClassDefinitions()
          {{"main", mainSignature, true, exitCodeMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
         {"zelt/test/Linger", "java/lang/Object",
          {{"main", mainSignature, true, lingerMain}, {"secondaryMain", secondaryVoidSignature, true, secondaryVoid}}},
+        {"zelt/test/Stoppable", "java/lang/Object",
+         {{"main", mainSignature, true, stoppableMain}, {"stop", mainSignature, true, stoppableStop}}},
         {"zelt/test/NoMain", "java/lang/Object", {{"notMain", mainSignature, true, reportMain}}},
         {"zelt/test/NoMainQuiet", "java/lang/Object", {}, ObjectKind::plain, true},
         // The main methods of Java 21 (preview) and 25: an instance main, a

@@ -79,6 +79,15 @@ jvalue systemExitMethod(Invocation& call)
     systemExit(call.args[0].i);
 }
 
+// What System.exit calls, from whichever thread calls it: an attached one
+// of the launcher's too.
+jvalue runtimeExitMethod(Invocation& call)
+{
+    reportNumber("runtime.exit.thread", GetCurrentThreadId());
+    reportFlag("runtime.exit.daemon", call.thread.daemon);
+    systemExit(call.args[0].i);
+}
+
 void recordStream(const char* key, Object* printStream)
 {
     Object* target = printStream != nullptr ? printStream->target : nullptr;
@@ -296,7 +305,8 @@ std::vector<ClassDefinition> runtimeClassDefinitions()
           {"setErr", "(Ljava/io/PrintStream;)V", true, systemSetErr}}},
         {"java/lang/Runtime", "java/lang/Object",
          {{"getRuntime", "()Ljava/lang/Runtime;", true, runtimeGetRuntime},
-          {"removeShutdownHook", "(Ljava/lang/Thread;)Z", false, runtimeRemoveShutdownHook}}},
+          {"removeShutdownHook", "(Ljava/lang/Thread;)Z", false, runtimeRemoveShutdownHook},
+          {"exit", "(I)V", false, runtimeExitMethod}}},
         {"java/lang/Thread", "java/lang/Object", {{"currentThread", "()Ljava/lang/Thread;", true, threadCurrentThread}}},
         {"sun/launcher/LauncherHelper", "java/lang/Object",
          {{"checkAndLoadMain", "(ZILjava/lang/String;)Ljava/lang/Class;", true, checkAndLoadMain}}},

@@ -338,6 +338,8 @@ void runShutdownHooks(std::string_view reason)
     DWORD written = 0;
     WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     CloseHandle(file);
+    // A hook that outlives whatever waits for the program's end.
+    holdUntilReleased("zelt.test.shutdownHookHoldEvent", "shutdown.held");
 }
 
 void systemExit(jint code)

@@ -102,3 +102,47 @@ TEST(LaunchPlan, AServiceOrAnElevatedStartUsesNoPerUserFile) {
 
 }  // namespace
 }  // namespace zelt
+
+namespace zelt {
+namespace {
+
+// The service's keys with their defaults: the name from the executable, the
+// display name from the product; numbers in seconds, a bad one the default.
+TEST(LaunchPlan, TheServiceSectionWithItsDefaults) {
+    const PlanOf defaults("[Application]\r\nApplication Type=service\r\n"
+                          "[Product Information]\r\nProduct Name=Report Server\r\n");
+    const ServiceSettings& service = defaults.plan.service;
+    EXPECT_EQ(service.name, L"app");
+    EXPECT_EQ(service.displayName, L"Report Server");
+    EXPECT_EQ(service.start, ServiceStart::Automatic);
+    EXPECT_EQ(service.stopTimeoutMs, 20000u);
+    EXPECT_EQ(service.restartDelayMs, 60000u);
+    EXPECT_FALSE(service.preshutdownTimeoutMs);
+
+    const PlanOf written("[Application]\r\nApplication Type=service\r\n[Service]\r\nService Name=Reports\r\n"
+                         "Start Type=Delayed\r\nStop Timeout=5\r\nRestart Delay=0\r\nPreshutdown Timeout=90\r\n"
+                         "Account=NT AUTHORITY\\LocalService\r\n");
+    EXPECT_EQ(written.plan.service.name, L"Reports");
+    EXPECT_EQ(written.plan.service.displayName, L"Reports");
+    EXPECT_EQ(written.plan.service.start, ServiceStart::DelayedAutomatic);
+    EXPECT_EQ(written.plan.service.stopTimeoutMs, 5000u);
+    EXPECT_EQ(written.plan.service.restartDelayMs, 0u);
+    EXPECT_EQ(written.plan.service.preshutdownTimeoutMs, 90000u);
+    EXPECT_EQ(written.plan.service.account, L"NT AUTHORITY\\LocalService");
+
+    const PlanOf bad("[Application]\r\nApplication Type=service\r\n[Service]\r\nStart Type=manual\r\n"
+                     "Stop Timeout=-3\r\nRestart Delay=soon\r\n");
+    EXPECT_EQ(bad.plan.service.start, ServiceStart::Automatic);
+    EXPECT_EQ(bad.plan.service.stopTimeoutMs, 20000u);
+    EXPECT_EQ(bad.plan.service.restartDelayMs, 60000u);
+}
+
+TEST(LaunchPlan, TheExecutablesStemNamesTheService) {
+    EXPECT_EQ(executableStem(L"C:\\App\\MyService.exe"), L"MyService");
+    EXPECT_EQ(executableStem(L"C:\\My.App\\Report.Server.exe"), L"Report.Server");
+    EXPECT_EQ(executableStem(L"C:\\App\\noext"), L"noext");
+    EXPECT_EQ(executableStem(L"C:\\App\\.hidden"), L".hidden");
+}
+
+}  // namespace
+}  // namespace zelt

@@ -1,7 +1,10 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "base/plain/message_format.h"
 #include "resource_ids.h"
+#include "win/event_log.h"
 #include "win/string_table.h"
 
 namespace zelt {
@@ -50,6 +53,23 @@ TEST(StringTable, ComposedMessages) {
               L"JNI exception: failed to create the Java VM\nReason: .\n");
     EXPECT_EQ(formatMessage(loadStringTableText(IDS_WINDOWS_EXCEPTION), {loadStringTableText(IDS_MODULE_PATH_FAILED)}, 5),
               L"Windows exception: failed to get the module path (errno = 5).\n");
+}
+
+// Event Viewer formats an entry with the source's message table: the text
+// must come out exactly as the launcher wrote it, with no line end added and
+// with what looks like an insertion of its own left alone.
+TEST(EventMessageTable, TheOneMessageIsTheEntrysTextAsItStands) {
+    for (const wchar_t* text : {L"a message", L"100% done, %2 stays, %n too"}) {
+        const DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(text)};
+        wchar_t* formatted = nullptr;
+        const DWORD length = FormatMessageW(
+            FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
+            eventMessageId, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&formatted), 0,
+            reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(arguments)));
+        const std::wstring result = formatted != nullptr ? std::wstring(formatted, length) : L"<none>";
+        LocalFree(formatted);
+        EXPECT_EQ(result, text) << GetLastError();
+    }
 }
 
 }  // namespace

@@ -62,5 +62,14 @@ TEST(CommandLine, OnlyTheExactSwitchesSuppressTheSplash) {
     EXPECT_TRUE(wantsSplash({L"-NOSPLASH", L"--nosplash", L"-nosplash=1", L"/NoSplash"}));
 }
 
+TEST(CommandLine, ServiceCommandsAreOnlyTheExactFirstWord) {
+    EXPECT_EQ(serviceCommandOf({L"--install-service"}), ServiceCommand::Install);
+    EXPECT_EQ(serviceCommandOf({L"--uninstall-service", L"more"}), ServiceCommand::Uninstall);
+    for (const TextList& other : {TextList{}, TextList{L"x", L"--install-service"}, TextList{L"--Install-Service"},
+                                  TextList{L"/install-service"}, TextList{L"--install-service=1"}}) {
+        EXPECT_EQ(serviceCommandOf(other), ServiceCommand::None) << (other.empty() ? L"" : other.front()).size();
+    }
+}
+
 }  // namespace
 }  // namespace zelt
