@@ -18,13 +18,21 @@ std::wstring systemFolder() {
     }
 }
 
-std::wstring knownRoamingAppDataFolder() {
+namespace {
+
+std::wstring knownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
     // The shell allocates the text even when it fails.
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path);
+    const HRESULT result = SHGetKnownFolderPath(id, 0, nullptr, &path);
     std::wstring folder = SUCCEEDED(result) && path != nullptr ? std::wstring(path) : std::wstring();
     CoTaskMemFree(path);
     return folder;
 }
+
+}  // namespace
+
+std::wstring knownRoamingAppDataFolder() { return knownFolder(FOLDERID_RoamingAppData); }
+
+std::wstring knownLocalAppDataFolder() { return knownFolder(FOLDERID_LocalAppData); }
 
 }  // namespace zelt

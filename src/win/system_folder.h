@@ -12,4 +12,8 @@ std::wstring systemFolder();
 // names none.
 std::wstring knownRoamingAppDataFolder();
 
+// The same for the user's local application-data folder
+// (FOLDERID_LocalAppData).
+std::wstring knownLocalAppDataFolder();
+
 }  // namespace zelt
