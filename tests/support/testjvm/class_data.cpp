@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string_view>
 
 #include "launcher_helper.h"
@@ -20,6 +21,9 @@ struct ClassData {
     std::string dumpArchive;    // -XX:ArchiveClassesAtExit
     bool autoCreate = false;
     bool shareOff = false;
+    // HotSpot warns on [cds] when a dump skips a class, unless a log
+    // selection turns that tag off.
+    bool warnings = true;
     bool mapped = false;
     bool written = false;
 };
@@ -62,6 +66,19 @@ bool hasBaseArchive() {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// What an -Xlog option says of the [cds] warnings: shown, hidden, or nothing
+// (another tag).
+std::optional<bool> showsCdsWarnings(std::string_view option) {
+    if (option == "-Xlog:disable") return false;
+    if (!startsWith(option, "-Xlog:")) return std::nullopt;
+    const std::string_view selection = option.substr(6);
+    for (std::string_view off : {"cds=off", "cds*=off", "all=off"}) {
+        if (selection == off) return false;
+    }
+    if (startsWith(selection, "cds") || startsWith(selection, "all")) return true;
+    return std::nullopt;
+}
+
 jint unrecognized(std::string_view name) {
     vmPrint("Unrecognized VM option '" + std::string(name) + "'\n");
     return JNI_EINVAL;
@@ -89,6 +106,8 @@ jint takeClassDataOptions(const std::vector<std::string>& options) {
             data.sharedArchive = option.substr(22);
         } else if (startsWith(option, "-Xshare:")) {
             data.shareOff = option == "-Xshare:off";
+        } else if (const std::optional<bool> shows = showsCdsWarnings(option)) {
+            data.warnings = *shows;
         }
     }
     if (!data.dumpArchive.empty() && generation < 19 && (data.shareOff || !hasBaseArchive())) {
@@ -117,6 +136,8 @@ void writeClassDataArchive() {
     std::string path = data.dumpArchive;
     if (path.empty() && data.autoCreate && !data.mapped && !data.shareOff) path = data.sharedArchive;
     if (path.empty()) return;
+    // Every real application has one: the runtime's own JFR classes.
+    if (data.warnings) vmPrint("[warning][cds] Skipping jdk/internal/event/Event: JFR event class\n");
     std::string bytes = std::string(magic) + std::to_string(archiveSize) + "\n";
     bytes.resize(archiveSize, 'c');
     // As HotSpot: in place, read-only.
