@@ -53,8 +53,9 @@ struct VmCommandSources {
 // Parameters" one by one, then the user's own parameters, each with its
 // memory rules applied and its environment references expanded, then the
 // main module; the class-data sharing options follow the class path, so
-// that a user's own -Xlog selection for CDS still shows its lines. Two-word module options are joined as java joins them. The
-// main class is decided first, unless it was before (decideMainClass).
+// that a user's own -Xlog selection for CDS still shows its lines. Two-word
+// module options are joined as java joins them. The main class is decided
+// first, unless it was before (decideMainClass).
 // Nothing, after the user is told, when the main jar names no main class,
 // the class path has no entry or a two-word option has lost its value.
 std::optional<VmCommand> assembleVmCommand(const LaunchPlan& plan, const VmCommandSources& sources,
