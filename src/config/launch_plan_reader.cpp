@@ -68,7 +68,8 @@ MainClass readMainClass(const LayeredSettings& store) {
     return {programClassName(text), {}, {}};
 }
 
-VmSettings readVmSettings(const LayeredSettings& store, UserVmParameters userParameters) {
+VmSettings readVmSettings(const LayeredSettings& store, UserVmParameters userParameters,
+                          const std::wstring& executable) {
     VmSettings vm;
     vm.classPath = store.read(classPathKey);
     vm.embeddedJar = store.readSwitch(embeddedJarSwitch);
@@ -79,6 +80,9 @@ VmSettings readVmSettings(const LayeredSettings& store, UserVmParameters userPar
     vm.outputFiles = {store.read(outputFileKey), store.readSwitch(outputAppendSwitch), store.read(errorFileKey),
                       store.readSwitch(errorAppendSwitch)};
     vm.extraArguments = store.read(cmdKey);
+    vm.classDataSharingOff = store.readSwitch(classDataSharingOffSwitch);
+    vm.classDataFolders = composeClassDataFolders(localApplicationData(), store.read(productNameKey),
+                                                  store.read(productCodeKey), executable);
     return vm;
 }
 
@@ -132,7 +136,7 @@ LaunchPlan readLaunchPlan(const LayeredSettings& store, const std::wstring& exec
     plan.mainJar = besideExecutable(expandedEnvironment(store.read(mainJarKey)), executable);
     if (plan.mainJar.empty() && store.readSwitch(embeddedJarSwitch)) plan.mainJar = executable;
     plan.mainClass = readMainClass(store);
-    plan.vm = readVmSettings(store, std::move(perUser.vmParameters));
+    plan.vm = readVmSettings(store, std::move(perUser.vmParameters), executable);
     plan.splash = readSplashSettings(store);
     plan.singleInstance = !plan.isService && store.readSwitch(singleInstanceSwitch);
     plan.failureCheck = store.readSwitch(failureCheckSwitch);

@@ -12,6 +12,12 @@ std::wstring roamingApplicationData() {
     return knownRoamingAppDataFolder();
 }
 
+std::wstring localApplicationData() {
+    std::optional<std::wstring> value = environmentVariable(L"LOCALAPPDATA");
+    if (value && !value->empty()) return std::move(*value);
+    return knownLocalAppDataFolder();
+}
+
 PerUserSettingsPath perUserSettingsPath(std::wstring_view productName, std::wstring_view productCode,
                                         std::wstring_view sourcePath) {
     return composePerUserSettingsPath(roamingApplicationData(), productName, productCode, sourcePath);

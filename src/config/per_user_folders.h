@@ -13,6 +13,10 @@ namespace zelt {
 // one.
 std::wstring roamingApplicationData();
 
+// The user's local application-data folder: "LOCALAPPDATA", or the folder
+// Windows knows by that name; empty when neither gives one.
+std::wstring localApplicationData();
+
 // The per-user settings file of the executable sourcePath for the product
 // productName/productCode, and its folders; both empty without a roaming
 // folder.

@@ -40,11 +40,13 @@ int LauncherApp::hostingRun(const Launch& launch) {
     if (!loadJvmLibrary(jvmLibraryPath, plan)) return -1;
     const VmCommandSources sources{.environment = environment,
                                    .mainClass = launch.mainClass,
+                                   .jvmLibraryPath = jvmLibraryPath,
                                    .feature = feature,
                                    .elevatedStart = elevatedStart_,
                                    .commandLine = launch.arguments};
     std::optional<VmCommand> command = assembleVmCommand(plan, sources, report_, errors_);
     if (!command) return -1;
+    classData_ = std::move(command->classData);
     VmThreadJob job{*this, plan, *command, feature};
     if (runJvmThread(job) != 0) {
         // The runtime's splash goes at once; the shutdown may wait long.
@@ -133,6 +135,8 @@ VmSession::MainHooks LauncherApp::mainHooks(const LaunchPlan& plan) {
         // Also while the shutdown waits for the program, when the plan is
         // gone: it takes what it needs along.
         .exits = [this, restartExitCode = plan.restartExitCode, executable = plan.executable](int code) {
+            // The VM has written its archive by now.
+            classData_.recordWritten();
             restartOnExit(restartExitCode, executable, code);
             // Its hooks have run and its files are written: the service's
             // end is the last thing told.
@@ -145,6 +149,7 @@ void LauncherApp::destroyVm() {
     // Returns only when the Java program's last non-daemon thread has ended;
     // second starts are served until then.
     if (vm_.destroy()) instance_.forgetVm();
+    classData_.recordWritten();
 }
 
 }  // namespace zelt

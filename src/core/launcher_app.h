@@ -17,6 +17,7 @@
 #include "instance/restart.h"
 #include "instance/single_instance.h"
 #include "jre/runtime_locator.h"
+#include "jvm/command/class_data_archive.h"
 #include "jvm/session/jvm_library.h"
 #include "jvm/session/vm_session.h"
 #include "report/report_heading.h"
@@ -139,6 +140,8 @@ private:
     Splash splash_{errors_.owner()};
     JvmLibrary jvmLibrary_;
     VmSession vm_{report_, errors_};
+    // The class-data archive the VM may write, recorded once it has ended.
+    ClassDataArchive classData_;
 };
 
 }  // namespace zelt

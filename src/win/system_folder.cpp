@@ -33,6 +33,8 @@ std::wstring knownFolder(REFKNOWNFOLDERID id) {
 
 std::wstring knownRoamingAppDataFolder() { return knownFolder(FOLDERID_RoamingAppData); }
 
+std::wstring knownLocalAppDataFolder() { return knownFolder(FOLDERID_LocalAppData); }
+
 std::wstring knownProgramDataFolder() { return knownFolder(FOLDERID_ProgramData); }
 
 }  // namespace zelt

@@ -12,6 +12,10 @@ std::wstring systemFolder();
 // names none.
 std::wstring knownRoamingAppDataFolder();
 
+// The same for the user's local application-data folder
+// (FOLDERID_LocalAppData).
+std::wstring knownLocalAppDataFolder();
+
 // The machine's shared application-data folder (FOLDERID_ProgramData),
 // without a final "\"; empty when the shell names none. Taken from the
 // shell, not from %ProgramData%: a service's environment may name another.

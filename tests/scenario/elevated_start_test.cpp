@@ -271,6 +271,34 @@ TEST(ElevatedStart, RemovesTheOptionVariablesTheVmReadsItself) {
     }
 }
 
+// The class-data archive lies in the user's local application-data folder,
+// which any process of the user can write: an elevated start neither maps
+// one nor has the VM write one, even when an unelevated start of the same
+// application made it.
+TEST(ElevatedStart, NeitherMapsNorWritesAClassDataArchive) {
+    ElevationApp e(Build::RequireAdministrator);
+    e.app.installRuntime(L"jre");
+    e.app.folder().writeFile(L"jre\\release", "JAVA_VERSION=\"17.0.1\"\n");
+    e.app.folder().writeFile(L"jre\\bin\\server\\classes.jsa", "base");
+    e.app.folder().makeFolder(L"local");
+    e.writeIni("");
+    const LaunchOptions options = e.options({{L"LOCALAPPDATA", e.app.folder().path(L"local")}});
+    const auto startAs = [&](const std::wstring& launcher) {
+        SCOPED_TRACE(toUtf8(launcher));
+        e.app.folder().copyFile(launcher, L"MyApp.exe");
+        EXPECT_EQ(e.startedRuntime(options), L"jre");
+        return e.app.report();
+    };
+    for (int run = 0; run < 2; ++run) {
+        const testjvm::TestReport elevated = startAs(elevatedLauncher());
+        EXPECT_FALSE(elevated.flag("cds.mapped"));
+        EXPECT_EQ(elevated.value("cds.written"), "");
+    }
+    EXPECT_NE(startAs(launcherPath()).value("cds.written"), "");
+    EXPECT_TRUE(startAs(launcherPath()).flag("cds.mapped"));
+    EXPECT_FALSE(startAs(elevatedLauncher()).flag("cds.mapped"));
+}
+
 // The dialog's pick is remembered where the next start of the same build
 // reads it: for an elevated start, in the settings file beside the
 // executable, as for a service.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/plain/text.h"
 #include "config/plain/java_version.h"
 #include "config/plain/jvm_type.h"
 #include "config/plain/per_user_path.h"
@@ -81,6 +82,10 @@ struct VmSettings {
     std::wstring systemPath;
     OutputFiles outputFiles;
     std::wstring extraArguments;  // "Cmd"
+    bool classDataSharingOff = false;  // "Class Data Sharing" is "no"
+    // The folders above the application's class-data archives, top first,
+    // the archives' own last; empty without a local application-data folder.
+    TextList classDataFolders;
 };
 
 // The splash, read from the settings file alone, as written.

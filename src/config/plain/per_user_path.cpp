@@ -62,6 +62,19 @@ PerUserSettingsPath composePerUserSettingsPath(std::wstring_view base, std::wstr
     return path;
 }
 
+TextList composeClassDataFolders(std::wstring_view base, std::wstring_view productName, std::wstring_view productCode,
+                                 std::wstring_view sourcePath) {
+    if (base.empty()) return {};
+    PerUserSettingsPath path = composePerUserSettingsPath(base, productName, productCode, sourcePath);
+    std::wstring folder = path.folders.empty() ? std::wstring(base) : path.folders.back();
+    appendLevel(folder, L"Class Data");
+    path.folders.push_back(folder);
+    std::wstring name = perUserSettingsFileName(sourcePath);
+    appendLevel(folder, perUserNamePart(name.substr(0, name.size() - 4)));  // without ".ini"
+    path.folders.push_back(folder);
+    return std::move(path.folders);
+}
+
 std::wstring perUserFileBeside(const PerUserSettingsPath& path, std::wstring_view sourcePath) {
     if (path.file.empty()) return {};
     // No name part holds a backslash: the last one ends the folder.

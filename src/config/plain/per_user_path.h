@@ -47,4 +47,11 @@ PerUserSettingsPath composePerUserSettingsPath(std::wstring_view base, std::wstr
 // the folder of path's file; empty when path has no file.
 std::wstring perUserFileBeside(const PerUserSettingsPath& path, std::wstring_view sourcePath);
 
+// The folders of the application's class-data archives, top first:
+//   base\<product name>\<product code>\Class Data\<executable's name>
+// each as a name part; empty without a base (the user's local
+// application-data folder: an archive is of this machine's runtime).
+TextList composeClassDataFolders(std::wstring_view base, std::wstring_view productName, std::wstring_view productCode,
+                                 std::wstring_view sourcePath);
+
 }  // namespace zelt

@@ -102,6 +102,10 @@ inline constexpr SettingKey systemPathKey{runtimeSection, L"System Path", Settin
 inline constexpr SettingKey libraryPathKey{runtimeSection, L"Library Path", SettingKind::List};
 inline constexpr SettingKey vmParametersKey{.section = runtimeSection, .key = L"Virtual Machine Parameters",
                                             .perUser = PerUserRole::Follows};
+// On unless it is "no": the VM maps the application's classes from an
+// archive that the launcher keeps per user.
+inline constexpr SettingKey classDataSharingOffSwitch{.section = runtimeSection, .key = L"Class Data Sharing",
+                                                      .kind = SettingKind::Switch, .word = {L"no", true}};
 
 // "Application": the launcher's behaviour around the program.
 inline constexpr SettingKey applicationTypeSwitch{.section = applicationSection, .key = L"Application Type",
@@ -152,13 +156,13 @@ inline constexpr SettingKey preshutdownTimeoutKey{serviceSection, L"Preshutdown 
 inline constexpr SettingKey stopClassKey{serviceSection, L"Stop Class"};
 inline constexpr SettingKey stopMethodKey{serviceSection, L"Stop Method"};
 
-inline constexpr std::array<SettingKey, 43> settingKeys{
+inline constexpr std::array<SettingKey, 44> settingKeys{
     productCodeKey,      productNameKey,
 
     minimumVersionKey,   maximumVersionKey,     preferredVersionsKey, jrePathKey,
     jvmTypeKey,          jvmSourceKey,          vmProviderKey,        registrySearchSwitch,
     mainClassKey,        mainJarKey,            systemPathKey,        libraryPathKey,
-    vmParametersKey,
+    vmParametersKey,     classDataSharingOffSwitch,
 
     applicationTypeSwitch, failureCheckSwitch,  overrideWorkingDirSwitch, pairProductKey,
     pairReturnCodeSwitch,  singleInstanceSwitch, embeddedJarSwitch,       outputFileKey,

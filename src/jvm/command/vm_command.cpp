@@ -110,6 +110,9 @@ std::optional<VmCommand> assembleVmCommand(const LaunchPlan& plan, const VmComma
         return std::nullopt;
     }
     if (!plan.mainClass.module.empty()) options.push_back(L"-Djdk.module.main=" + plan.mainClass.module);
+    const TextList sharing = command.classData.prepare(
+        {plan.vm, sources.jvmLibraryPath, sources.feature, sources.elevatedStart, options, classPath}, report);
+    options.insert(options.begin() + 1, sharing.begin(), sharing.end());
     const std::wstring& libraryPath = sources.environment.javaLibraryPath;
     if (!libraryPath.empty()) command.options.push_back(toAnsi(L"-Djava.library.path=" + libraryPath));
     for (const std::wstring& option : options) command.options.push_back(toAnsi(option));

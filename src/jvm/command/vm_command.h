@@ -12,6 +12,7 @@
 
 #include "base/plain/text.h"
 #include "config/plain/launch_plan.h"
+#include "jvm/command/class_data_archive.h"
 #include "jvm/command/environment.h"
 #include "report/startup_report.h"
 #include "win/error_box.h"
@@ -28,6 +29,8 @@ struct VmCommand {
     MainClass mainClass;
     // For the Java program: the command line's, then those of "Cmd".
     TextList arguments;
+    // Recorded once the VM has ended.
+    ClassDataArchive classData;
 };
 
 // What the command is made of besides the plan.
@@ -35,6 +38,7 @@ struct VmCommandSources {
     const PreparedEnvironment& environment;
     // When single instance needed it, the main class as decided then.
     const std::optional<MainClass>& mainClass;
+    const std::wstring& jvmLibraryPath;
     // The runtime's feature release, 0 when unknown: java reads
     // JDK_JAVA_OPTIONS from Java 9 on.
     int feature = 0;
@@ -48,8 +52,10 @@ struct VmCommandSources {
 // (the main jar first), the words of JDK_JAVA_OPTIONS, "Virtual Machine
 // Parameters" one by one, then the user's own parameters, each with its
 // memory rules applied and its environment references expanded, then the
-// main module. Two-word module options are joined as java joins them. The
-// main class is decided first, unless it was before (decideMainClass).
+// main module; the class-data sharing options follow the class path, so
+// that a user's own -Xlog selection for CDS still shows its lines. Two-word
+// module options are joined as java joins them. The main class is decided
+// first, unless it was before (decideMainClass).
 // Nothing, after the user is told, when the main jar names no main class,
 // the class path has no entry or a two-word option has lost its value.
 std::optional<VmCommand> assembleVmCommand(const LaunchPlan& plan, const VmCommandSources& sources,

@@ -107,6 +107,10 @@ constexpr Flag flags[] = {
     {"HeapDumpPath", FlagType::Text},
     {"ErrorFile", FlagType::Text},
     {"OnOutOfMemoryError", FlagType::Text},
+    // Class-data sharing; the generations that know them are class_data's.
+    {"SharedArchiveFile", FlagType::Text},
+    {"ArchiveClassesAtExit", FlagType::Text},
+    {"AutoCreateSharedArchive", FlagType::Bool},
     // Accepted with a warning: HotSpot ignores them.
     {"MaxPermSize", FlagType::Obsolete, "8.0"},
     {"PermSize", FlagType::Obsolete, "8.0"},

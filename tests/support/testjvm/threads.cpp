@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "class_data.h"
 #include "report_format.h"
 #include "report_writer.h"
 #include "traps.h"
@@ -157,6 +158,7 @@ jint JNICALL DestroyJavaVM(JavaVM* javaVm)
         state.shuttingDown = true;
     }
     runShutdownHooks("destroy");
+    writeClassDataArchive();
     holdUntilReleased("zelt.test.destroyHoldEvent", "destroy.held");
     {
         std::lock_guard guard(state.lock);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "class_data.h"
 #include "classes.h"
 #include "options.h"
 #include "report_writer.h"
@@ -242,6 +243,9 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
     if (!pickUp(toolOptions, before) || !pickUp(javaOptions, after)) return finishCreate(JNI_ERR);
     const std::vector<ParsedOption> options = inParsingOrder(before, args, after);
     for (const ParsedOption& option : options) applyOption(state, option);
+    std::vector<std::string> texts;
+    for (const ParsedOption& option : options) texts.emplace_back(option.text);
+    if (const jint taken = takeClassDataOptions(texts); taken != JNI_OK) return finishCreate(taken);
     if (const jint checked = checkOptions(options, args.ignoreUnrecognized != JNI_FALSE); checked != JNI_OK) {
         return finishCreate(checked);
     }
@@ -251,6 +255,7 @@ jint createVm(JavaVM** vmOut, void** envOut, void* rawArgs)
     if (forced != JNI_OK) return finishCreate(forced);
 
     probeLibraryLoads();
+    mapClassDataArchive();
     const std::string* traceOption = property("zelt.test.trace");
     state.trace = traceOption != nullptr && *traceOption == "true";
     state.created = true;
@@ -348,6 +353,7 @@ void systemExit(jint code)
     runShutdownHooks("exit " + std::to_string(code));
     reportNumber("exit.code", code);
     reportNumber("exit.thread", GetCurrentThreadId());
+    writeClassDataArchive();
     reportFlag("exit.hook", state.exitHook != nullptr);
     if (state.exitHook != nullptr) {
         state.exitingThread = GetCurrentThreadId();

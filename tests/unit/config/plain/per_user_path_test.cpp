@@ -114,5 +114,23 @@ TEST(PerUserFileBeside, TheFileOfAnotherExecutableInTheSameFolder) {
     for (const auto& c : cases) EXPECT_EQ(perUserFileBeside(c.own, c.source), c.file) << c.source;
 }
 
+// The archives lie in the local folder's product folders, one folder per
+// executable, each level a name part.
+TEST(ComposeClassDataFolders, ProductFoldersThenOnePerExecutable) {
+    const struct {
+        std::wstring_view base, name, code, source;
+        TextList folders;
+    } cases[] = {
+        {L"L:\\Local", L"Viewer", L"V1", L"D:\\Bin\\view.exe",
+         {L"L:\\Local\\Viewer", L"L:\\Local\\Viewer\\V1", L"L:\\Local\\Viewer\\V1\\Class Data",
+          L"L:\\Local\\Viewer\\V1\\Class Data\\view"}},
+        {L"L:\\Local", L"", L"", L"D:\\Bin\\my.tool.exe",
+         {L"L:\\Local\\Class Data", L"L:\\Local\\Class Data\\my.tool"}},
+        {L"L:\\Local", L"..", L"", L"D:\\Bin\\nul.exe", {L"L:\\Local\\_", L"L:\\Local\\_\\Class Data", L"L:\\Local\\_\\Class Data\\_nul"}},
+        {L"", L"Viewer", L"V1", L"D:\\Bin\\view.exe", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(composeClassDataFolders(c.base, c.name, c.code, c.source), c.folders) << std::wstring(c.source);
+}
+
 }  // namespace
 }  // namespace zelt

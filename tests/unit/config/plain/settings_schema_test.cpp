@@ -16,7 +16,8 @@ namespace {
 // are its word.
 TEST(SettingsSchema, EveryKeyHasItsOwnRule) {
     const std::wstring sample[] = {L"yes", L"Yes", L"YES", L"yEs", L"true", L"True", L"service",
-                                   L"Service", L"any", L"Any", L"classic", L"Classic", L"", L" yes", L"\xFF59" L"es"};
+                                   L"Service", L"any", L"Any", L"classic", L"Classic", L"", L" yes", L"\xFF59" L"es",
+                                   L"no", L"No", L"NO", L"no "};
     const std::set<std::wstring> exactlyYes{L"yes"};
     const std::set<std::wstring> yesInAnyCase{L"yes", L"Yes", L"YES", L"yEs"};
     const std::map<std::wstring, std::set<std::wstring>> accepted{
@@ -33,6 +34,7 @@ TEST(SettingsSchema, EveryKeyHasItsOwnRule) {
         {L"Minimum Version", {L"any"}},
         {L"Maximum Version", {L"any"}},
         {L"Registry Search", {L"classic"}},
+        {L"Class Data Sharing", {L"no", L"No", L"NO"}},
     };
     std::size_t worded = 0;
     for (const SettingKey& key : settingKeys) {

@@ -34,6 +34,8 @@ protected:
         return plan;
     }
 
+    // No runtime's own archive there: no class-data sharing options.
+    const std::wstring noRuntime = L"C:\\Nowhere\\bin\\server\\jvm.dll";
     StartupReport report_{false};
     ErrorBox errors_;
 };
@@ -43,7 +45,7 @@ TEST_F(VmCommandTest, EveryOptionInOrderWithTheStackSizeFilesAndArguments) {
     const TextList commandLine{L"first"};
     const std::optional<VmCommand> command =
         assembleVmCommand(plan(),
-                          {.environment = environment, .mainClass = {}, .feature = 17, .elevatedStart = false,
+                          {.environment = environment, .mainClass = {}, .jvmLibraryPath = noRuntime, .feature = 17, .elevatedStart = false,
                            .commandLine = commandLine},
                           report_, errors_);
     ASSERT_TRUE(command);
@@ -76,7 +78,7 @@ TEST_F(VmCommandTest, JdkJavaOptionsOnlyWhereJavaWouldReadThem) {
     for (const auto& c : cases) {
         const std::optional<VmCommand> command =
             assembleVmCommand(plan(),
-                              {.environment = environment, .mainClass = {}, .feature = c.feature,
+                              {.environment = environment, .mainClass = {}, .jvmLibraryPath = noRuntime, .feature = c.feature,
                                .elevatedStart = c.elevatedStart, .commandLine = commandLine},
                               report_, errors_);
         ASSERT_TRUE(command);
