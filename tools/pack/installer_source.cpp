@@ -180,8 +180,16 @@ void SourceWriter::folder(const std::string& path) {
     }
     for (const std::string& empty : r_.emptyFolders) {
         if (empty == path) {
-            out_ += component("C" + hexDigest("folder:" + empty), guidOf("folder:" + lowered(empty)),
-                              "<CreateFolder/><RemoveFolder" + attribute("Id", "R" + hexDigest(empty)) + " On=\"uninstall\"/>");
+            // Appended rather than "C" + ...: GCC 12 warns (-Wrestrict) about
+            // the insert at the front of a temporary.
+            std::string id = "C";
+            id += hexDigest("folder:" + empty);
+            std::string removal = "R";
+            removal += hexDigest(empty);
+            std::string body = "<CreateFolder/><RemoveFolder";
+            body += attribute("Id", removal);
+            body += " On=\"uninstall\"/>";
+            out_ += component(id, guidOf("folder:" + lowered(empty)), body);
         } else if (const std::string child = childOf(empty); !child.empty()) {
             children.insert(child);
         }
