@@ -112,6 +112,11 @@ check("the MSI signs (${said})" result EQUAL 0)
 find_program(OSSLSIGNCODE osslsigncode REQUIRED)
 run(result said ${OSSLSIGNCODE} verify -CAfile ${pki}/root.crt -in ${work}/MyApp-1.0-signed.msi)
 check("the signed MSI verifies (${said})" result EQUAL 0)
+get_filename_component(zelt_root ${SIGN_STEP}/../.. ABSOLUTE)
+run(result said ${zelt_root}/scripts/sign --certificate ${pki}/publisher.crt --key ${pki}/publisher.key
+    ${work}/MyApp-1.1.msi ${work}/MyApp-1.1-signed.msi)
+run(verified said_too ${OSSLSIGNCODE} verify -CAfile ${pki}/root.crt -in ${work}/MyApp-1.1-signed.msi)
+check("scripts/sign signs an MSI too (${said})" result EQUAL 0 AND verified EQUAL 0)
 
 # The tables hold what was asked.
 function(table msi name out)
