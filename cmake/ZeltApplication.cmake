@@ -58,6 +58,35 @@ set(ZELT_APPLICATION_ARCHITECTURES x86 x64 CACHE INTERNAL "processors an applica
 set(ZELT_APPLICATION_VALUES OUTPUT_DIRECTORY ICON PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT
     BUILTIN_SETTINGS INI DOWNLOAD_URL EXECUTION_LEVEL JAR RUNTIME CACHE INTERNAL "one-value arguments of the exe of each processor")
 
+# The command-line options of the caller's arguments: each ARGUMENT:--flag
+# whose arg_ARGUMENT is defined gives "--flag value", into `out`.
+function(_zelt_flag_options out)
+    set(options "")
+    foreach(option IN LISTS ARGN)
+        string(REPLACE ":" ";" option "${option}")
+        list(GET option 0 argument)
+        list(GET option 1 flag)
+        if(DEFINED arg_${argument})
+            list(APPEND options ${flag} "${arg_${argument}}")
+        endif()
+    endforeach()
+    set(${out} "${options}" PARENT_SCOPE)
+endfunction()
+
+# The zelt-pack that this build runs: the release archive's, or one built
+# for the build machine from source. Sets `program_var` and `depends_var`
+# as zelt_pack_host does.
+function(_zelt_pack_program program_var depends_var)
+    if(ZELT_PACK_PROGRAM)
+        set(${program_var} ${ZELT_PACK_PROGRAM} PARENT_SCOPE)
+        set(${depends_var} ${ZELT_PACK_PROGRAM} PARENT_SCOPE)
+    else()
+        zelt_pack_host(program depends)
+        set(${program_var} ${program} PARENT_SCOPE)
+        set(${depends_var} ${depends} PARENT_SCOPE)
+    endif()
+endfunction()
+
 # The processor that this build's compiler makes code for, or "" when it makes
 # no Windows code.
 function(_zelt_native_architecture out)
@@ -205,12 +234,7 @@ endfunction()
 # processors (`architectures`) and the settings, then copied whole into the
 # output folder as runtime/. Reads the caller's arg_*.
 function(_zelt_application_runtime name architectures)
-    if(ZELT_PACK_PROGRAM)
-        set(pack ${ZELT_PACK_PROGRAM})
-        set(pack_depends ${ZELT_PACK_PROGRAM})
-    else()
-        zelt_pack_host(pack pack_depends)
-    endif()
+    _zelt_pack_program(pack pack_depends)
     list(JOIN architectures "," machines)
     set(options --runtime ${arg_RUNTIME} --machine ${machines})
     if(DEFINED arg_BUILTIN_SETTINGS)
@@ -329,17 +353,9 @@ function(_zelt_application_packed name architecture exe_name pair)
     if(arg_SIGN)
         set(written ${CMAKE_CURRENT_BINARY_DIR}/${target}.unsigned/${exe_name})
     endif()
-    set(options --original-name ${exe_name})
-    foreach(option IN ITEMS ICON:--icon JAR:--jar PRODUCT_NAME:--product-name VERSION:--version COMPANY:--company
-            DESCRIPTION:--description COPYRIGHT:--copyright DOWNLOAD_URL:--download-url
-            EXECUTION_LEVEL:--execution-level)
-        string(REPLACE ":" ";" option "${option}")
-        list(GET option 0 argument)
-        list(GET option 1 flag)
-        if(DEFINED arg_${argument})
-            list(APPEND options ${flag} "${arg_${argument}}")
-        endif()
-    endforeach()
+    _zelt_flag_options(options ICON:--icon JAR:--jar PRODUCT_NAME:--product-name VERSION:--version COMPANY:--company
+        DESCRIPTION:--description COPYRIGHT:--copyright DOWNLOAD_URL:--download-url EXECUTION_LEVEL:--execution-level)
+    list(PREPEND options --original-name ${exe_name})
     if(settings)
         list(APPEND options --builtin-settings ${settings})
     endif()
@@ -379,18 +395,10 @@ function(_zelt_application_settings_check name out)
         return()
     endif()
     zelt_pack_host(pack pack_depends)
-    set(options "")
+    _zelt_flag_options(options BUILTIN_SETTINGS:--builtin-settings JAR:--jar DOWNLOAD_URL:--download-url)
     if(arg_STRICT)
-        list(APPEND options --strict)
+        list(PREPEND options --strict)
     endif()
-    foreach(option IN ITEMS BUILTIN_SETTINGS:--builtin-settings JAR:--jar DOWNLOAD_URL:--download-url)
-        string(REPLACE ":" ";" option "${option}")
-        list(GET option 0 argument)
-        list(GET option 1 flag)
-        if(DEFINED arg_${argument})
-            list(APPEND options ${flag} ${arg_${argument}})
-        endif()
-    endforeach()
     # The class path's jars are read where the exe runs, FILES copied there.
     list(APPEND options --app-folder ${arg_OUTPUT_DIRECTORY})
     # Without DOWNLOAD_URL the exe links where this build's launchers do.
