@@ -232,6 +232,15 @@ check("no key of the product is left" NOT result EQUAL 0)
 run(result said ${WINE} reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s)
 check("no uninstall entry is left" NOT said MATCHES "My App")
 
+# Wine removes the user's Desktop folder once the uninstall empties it (Windows
+# keeps it); the tests that run after this one in the same prefix browse it.
+file(GLOB users LIST_DIRECTORIES true "${drive_c}/users/*")
+foreach(user IN LISTS users)
+    if(NOT user MATCHES "/Public$")
+        file(MAKE_DIRECTORY "${user}/Desktop")
+    endif()
+endforeach()
+
 if(failures)
     list(JOIN failures "\n  " text)
     message(FATAL_ERROR "the installer falls short:\n  ${text}")
