@@ -17,6 +17,12 @@
 #     [JAR file.jar|target]        appended to the exe, which runs it: its built-in
 #                                  settings get "Embedded Jar=yes" unless they name the key
 #     [SIGN CERTIFICATE c KEY k | PKCS12 p ...])  Authenticode signing, see ZeltSign.cmake
+#     [RUNTIME folder]             a prepared Windows Java runtime (a jlink image made with a
+#                                  Windows JDK's jmods) copied into the output folder as runtime/,
+#                                  which "JRE Path=runtime" in the built-in settings names unless
+#                                  they name the key; the build checks first that it is one for
+#                                  the exe's processor (its jvm.dll), with a release file, of a
+#                                  version inside the settings' range
 #     [FILES file|glob|target...]  copied into the output folder beside the exes,
 #                                  each in its folder relative to the source (or
 #                                  build) folder: lib/*.jar goes to lib/
@@ -46,10 +52,40 @@ endmacro()
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltJar.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltVersion.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ZeltSign.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ZeltInstaller.cmake)
 
 set(ZELT_APPLICATION_ARCHITECTURES x86 x64 CACHE INTERNAL "processors an application exe is made for")
 set(ZELT_APPLICATION_VALUES OUTPUT_DIRECTORY ICON PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT
-    BUILTIN_SETTINGS INI DOWNLOAD_URL EXECUTION_LEVEL JAR CACHE INTERNAL "one-value arguments of the exe of each processor")
+    BUILTIN_SETTINGS INI DOWNLOAD_URL EXECUTION_LEVEL JAR RUNTIME CACHE INTERNAL "one-value arguments of the exe of each processor")
+
+# The command-line options of the caller's arguments: each ARGUMENT:--flag
+# whose arg_ARGUMENT is defined gives "--flag value", into `out`.
+function(_zelt_flag_options out)
+    set(options "")
+    foreach(option IN LISTS ARGN)
+        string(REPLACE ":" ";" option "${option}")
+        list(GET option 0 argument)
+        list(GET option 1 flag)
+        if(DEFINED arg_${argument})
+            list(APPEND options ${flag} "${arg_${argument}}")
+        endif()
+    endforeach()
+    set(${out} "${options}" PARENT_SCOPE)
+endfunction()
+
+# The zelt-pack that this build runs: the release archive's, or one built
+# for the build machine from source. Sets `program_var` and `depends_var`
+# as zelt_pack_host does.
+function(_zelt_pack_program program_var depends_var)
+    if(ZELT_PACK_PROGRAM)
+        set(${program_var} ${ZELT_PACK_PROGRAM} PARENT_SCOPE)
+        set(${depends_var} ${ZELT_PACK_PROGRAM} PARENT_SCOPE)
+    else()
+        zelt_pack_host(program depends)
+        set(${program_var} ${program} PARENT_SCOPE)
+        set(${depends_var} ${depends} PARENT_SCOPE)
+    endif()
+endfunction()
 
 # The processor that this build's compiler makes code for, or "" when it makes
 # no Windows code.
@@ -181,6 +217,43 @@ function(_zelt_jar_settings target settings out)
     set(${out} ${written} PARENT_SCOPE)
 endfunction()
 
+# The same with "JRE Path=runtime" added unless `settings` name the key, for
+# an exe with a bundled runtime.
+function(_zelt_runtime_settings target settings out)
+    zelt_pack_host(pack pack_depends)
+    set(written ${CMAKE_CURRENT_BINARY_DIR}/${target}.runtime-builtin.ini)
+    add_custom_command(OUTPUT ${written}
+        COMMAND ${pack} --runtime-settings ${written} ${settings}
+        DEPENDS ${pack_depends} ${settings}
+        COMMENT "Built-in settings of ${target}, which runs its bundled runtime"
+        VERBATIM)
+    set(${out} ${written} PARENT_SCOPE)
+endfunction()
+
+# The target <name>_runtime: the bundled runtime checked against the exes'
+# processors (`architectures`) and the settings, then copied whole into the
+# output folder as runtime/. Reads the caller's arg_*.
+function(_zelt_application_runtime name architectures)
+    _zelt_pack_program(pack pack_depends)
+    list(JOIN architectures "," machines)
+    set(options --runtime ${arg_RUNTIME} --machine ${machines})
+    if(DEFINED arg_BUILTIN_SETTINGS)
+        list(APPEND options --builtin-settings ${arg_BUILTIN_SETTINGS})
+    endif()
+    set(copy ${arg_OUTPUT_DIRECTORY}/runtime)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.runtime-copied)
+    file(GLOB_RECURSE runtime_files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${arg_RUNTIME}/*")
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${pack} --check ${options} ${arg_INI}
+        COMMAND ${CMAKE_COMMAND} -E remove_directory ${copy}
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${arg_RUNTIME} ${copy}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${pack_depends} ${runtime_files} ${arg_BUILTIN_SETTINGS} ${arg_INI}
+        COMMENT "Checking the runtime ${arg_RUNTIME} and copying it beside ${name}"
+        VERBATIM)
+    add_custom_target(${name}_runtime DEPENDS ${stamp})
+endfunction()
+
 # The exe of one processor, compiled in this build. `pair` is the twin's file
 # name, or "" without one. Every path is absolute and checked.
 function(_zelt_application_exe name architecture exe_name pair)
@@ -189,6 +262,9 @@ function(_zelt_application_exe name architecture exe_name pair)
     _zelt_exe_settings(${name} ${target} "${arg_BUILTIN_SETTINGS}" "${pair}" settings)
     if(DEFINED arg_JAR)
         _zelt_jar_settings(${target} "${settings}" settings)
+    endif()
+    if(DEFINED arg_RUNTIME)
+        _zelt_runtime_settings(${target} "${settings}" settings)
     endif()
     set(resource_arguments ICON "${arg_ICON}" ORIGINAL_NAME "${exe_name}")
     foreach(argument IN ITEMS PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT DOWNLOAD_URL EXECUTION_LEVEL)
@@ -277,17 +353,9 @@ function(_zelt_application_packed name architecture exe_name pair)
     if(arg_SIGN)
         set(written ${CMAKE_CURRENT_BINARY_DIR}/${target}.unsigned/${exe_name})
     endif()
-    set(options --original-name ${exe_name})
-    foreach(option IN ITEMS ICON:--icon JAR:--jar PRODUCT_NAME:--product-name VERSION:--version COMPANY:--company
-            DESCRIPTION:--description COPYRIGHT:--copyright DOWNLOAD_URL:--download-url
-            EXECUTION_LEVEL:--execution-level)
-        string(REPLACE ":" ";" option "${option}")
-        list(GET option 0 argument)
-        list(GET option 1 flag)
-        if(DEFINED arg_${argument})
-            list(APPEND options ${flag} "${arg_${argument}}")
-        endif()
-    endforeach()
+    _zelt_flag_options(options ICON:--icon JAR:--jar PRODUCT_NAME:--product-name VERSION:--version COMPANY:--company
+        DESCRIPTION:--description COPYRIGHT:--copyright DOWNLOAD_URL:--download-url EXECUTION_LEVEL:--execution-level)
+    list(PREPEND options --original-name ${exe_name})
     if(settings)
         list(APPEND options --builtin-settings ${settings})
     endif()
@@ -300,6 +368,11 @@ function(_zelt_application_packed name architecture exe_name pair)
     endif()
     # The class path's jars are read where the exe runs, FILES copied there.
     list(APPEND options --app-folder ${arg_OUTPUT_DIRECTORY})
+    if(DEFINED arg_RUNTIME)
+        # Copied there already (_zelt_application_runtime): checked again
+        # for this exe's processor and named in its settings.
+        list(APPEND options --runtime ${arg_OUTPUT_DIRECTORY}/runtime)
+    endif()
     set(inputs ${launcher} ${ZELT_PACK_PROGRAM} ${arg_ICON} ${arg_JAR} ${settings} ${arg_INI} ${arg_COPIED})
     get_filename_component(folder "${written}" DIRECTORY)
     add_custom_command(OUTPUT ${written}
@@ -322,18 +395,10 @@ function(_zelt_application_settings_check name out)
         return()
     endif()
     zelt_pack_host(pack pack_depends)
-    set(options "")
+    _zelt_flag_options(options BUILTIN_SETTINGS:--builtin-settings JAR:--jar DOWNLOAD_URL:--download-url)
     if(arg_STRICT)
-        list(APPEND options --strict)
+        list(PREPEND options --strict)
     endif()
-    foreach(option IN ITEMS BUILTIN_SETTINGS:--builtin-settings JAR:--jar DOWNLOAD_URL:--download-url)
-        string(REPLACE ":" ";" option "${option}")
-        list(GET option 0 argument)
-        list(GET option 1 flag)
-        if(DEFINED arg_${argument})
-            list(APPEND options ${flag} ${arg_${argument}})
-        endif()
-    endforeach()
     # The class path's jars are read where the exe runs, FILES copied there.
     list(APPEND options --app-folder ${arg_OUTPUT_DIRECTORY})
     # Without DOWNLOAD_URL the exe links where this build's launchers do.
@@ -365,8 +430,8 @@ function(_zelt_application_elsewhere name architecture exe_name pair arguments j
     if(DEFINED forwarded_JAR OR DEFINED forwarded_SIGN)
         list(APPEND tools zelt_exejar:ZELT_EXEJAR_PROGRAM:zelt_exejar_host)
     endif()
-    if(DEFINED forwarded_JAR)
-        # For the built-in settings of an exe that runs its jar.
+    if(DEFINED forwarded_JAR OR DEFINED forwarded_RUNTIME)
+        # For the built-in settings of an exe that runs its jar or its runtime.
         list(APPEND tools zelt_pack_host:ZELT_PACK_HOST_PROGRAM:zelt_pack_host)
     endif()
     set(tool_arguments "")
@@ -568,6 +633,12 @@ function(zelt_add_application name)
             _zelt_existing_file(${name} ${argument} "${arg_${argument}}" arg_${argument})
         endif()
     endforeach()
+    if(DEFINED arg_RUNTIME)
+        get_filename_component(arg_RUNTIME "${arg_RUNTIME}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        if(NOT IS_DIRECTORY "${arg_RUNTIME}")
+            _zelt_application_error(${name} RUNTIME "names no folder: ${arg_RUNTIME}")
+        endif()
+    endif()
     list(LENGTH arg_ARCHITECTURES count)
     if(DEFINED arg_BUILTIN_SETTINGS AND count EQUAL 2)
         # Here, not where "Pair Product" is added: that happens in the build of
@@ -613,7 +684,7 @@ function(zelt_add_application name)
 
     set(forwarded OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
     foreach(argument IN ITEMS ICON PRODUCT_NAME VERSION COMPANY DESCRIPTION COPYRIGHT BUILTIN_SETTINGS INI
-            DOWNLOAD_URL EXECUTION_LEVEL JAR)
+            DOWNLOAD_URL EXECUTION_LEVEL JAR RUNTIME)
         if(DEFINED arg_${argument})
             list(APPEND forwarded ${argument} "${arg_${argument}}")
         endif()
@@ -658,5 +729,26 @@ function(zelt_add_application name)
             endif()
         endforeach()
     endif()
+    if(DEFINED arg_RUNTIME)
+        _zelt_application_runtime(${name} "${arg_ARCHITECTURES}")
+        foreach(architecture IN LISTS arg_ARCHITECTURES)
+            if(TARGET ${name}_${architecture}_output)
+                add_dependencies(${name}_${architecture}_output ${name}_runtime)
+            else()
+                add_dependencies(${name}_${architecture} ${name}_runtime)
+            endif()
+        endforeach()
+    endif()
     _zelt_application_install(${name} "${arg_OUTPUT_DIRECTORY}" "${arg_INSTALL_DESTINATION}")
+    # What zelt_add_installer takes from the application.
+    set(main_exe ${arg_OUTPUT_NAME}.exe)
+    if(count EQUAL 2)
+        set(main_exe ${arg_OUTPUT_NAME}64.exe)
+    endif()
+    set_target_properties(${name} PROPERTIES ZELT_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}" ZELT_MAIN_EXE "${main_exe}")
+    foreach(argument IN ITEMS PRODUCT_NAME COMPANY VERSION ICON)
+        if(DEFINED arg_${argument})
+            set_target_properties(${name} PROPERTIES ZELT_${argument} "${arg_${argument}}")
+        endif()
+    endforeach()
 endfunction()

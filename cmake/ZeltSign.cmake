@@ -71,17 +71,22 @@ function(_zelt_signing_arguments name sign out)
 endfunction()
 
 # zelt_sign_executable(<name> INPUT <file> OUTPUT <file> SIGN <arguments>
-#                      [APPENDED_JAR] [DESCRIPTION <text>] [DEPENDS <file or target>...])
+#                      [APPENDED_JAR | MSI] [DESCRIPTION <text>] [DEPENDS <file or target>...])
 # Adds the build step that writes OUTPUT as INPUT signed, for an executable of
 # any kind. SIGN holds what _zelt_signing_arguments returned. With
 # APPENDED_JAR, INPUT ends with a jar whose offsets count from its first byte
-# (zelt-exejar append), and the step keeps that jar a valid zip. DESCRIPTION
+# (zelt-exejar append), and the step keeps that jar a valid zip. With MSI,
+# INPUT is an installer package (zelt_add_installer). DESCRIPTION
 # is the program's name in the signature (what Windows shows when it asks
 # for elevation). `name` is unique in this folder; the step's own files bear it.
 function(zelt_sign_executable name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "APPENDED_JAR" "INPUT;OUTPUT;DESCRIPTION" "SIGN;DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "APPENDED_JAR;MSI" "INPUT;OUTPUT;DESCRIPTION" "SIGN;DEPENDS")
     zelt_source_dir(zelt_root)
-    zelt_exejar(exejar exejar_depends)
+    set(exejar "")
+    set(exejar_depends "")
+    if(NOT arg_MSI)
+        zelt_exejar(exejar exejar_depends)
+    endif()
     mark_as_advanced(ZELT_OSSLSIGNCODE)
 
     # What the step reads: paths, addresses and names, never a password.
@@ -97,7 +102,7 @@ function(zelt_sign_executable name)
             endif()
         endif()
     endforeach()
-    foreach(variable IN ITEMS DESCRIPTION APPENDED_JAR)
+    foreach(variable IN ITEMS DESCRIPTION APPENDED_JAR MSI)
         string(APPEND text "set(${variable} [==[${arg_${variable}}]==])\n")
     endforeach()
     string(APPEND text "set(OSSLSIGNCODE [==[${ZELT_OSSLSIGNCODE}]==])\n"

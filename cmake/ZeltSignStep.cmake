@@ -7,7 +7,10 @@
 # SIGNER, an outside program run as `SIGNER <unsigned file> <signed file>`;
 # PASSWORD_FILE or PASSWORD_ENV; TIMESTAMP_URL; DESCRIPTION_URL; DESCRIPTION;
 # APPENDED_JAR; EXEJAR, the zelt-exejar program; WORK, a folder of its own
-# for the intermediate files (default: OUTPUT.signing).
+# for the intermediate files (default: OUTPUT.signing). With MSI, INPUT is a
+# Windows Installer package: signed as it is (an MSI has no PE layout for
+# zelt-exejar to prepare or check), with the extended signature that Windows
+# checks, and read back.
 #
 # With APPENDED_JAR the zip at the end of INPUT must stay a zip once signed:
 # strict readers (Java 8's among them) want its end record and comment to
@@ -50,8 +53,8 @@ function(_zelt_sign_fail)
 endfunction()
 
 function(_zelt_sign_check_inputs)
-    if(NOT INPUT OR NOT OUTPUT OR NOT EXEJAR)
-        _zelt_sign_fail("INPUT, OUTPUT and EXEJAR are needed")
+    if(NOT INPUT OR NOT OUTPUT OR (NOT EXEJAR AND NOT MSI))
+        _zelt_sign_fail("INPUT, OUTPUT and EXEJAR (or MSI) are needed")
     endif()
     foreach(variable IN ITEMS INPUT CERTIFICATE KEY PKCS12 PASSWORD_FILE)
         if(${variable} AND NOT EXISTS "${${variable}}")
@@ -118,6 +121,9 @@ function(_zelt_sign_once in out)
     endif()
     if(TIMESTAMP_URL)
         list(APPEND command -ts "${TIMESTAMP_URL}")
+    endif()
+    if(MSI)
+        list(APPEND command -add-msi-dse)
     endif()
     # Without a terminal of its own, OpenSSL cannot stop the build to ask for
     # a password that is missing or wrong: it fails instead.
@@ -205,7 +211,19 @@ file(REMOVE "${OUTPUT}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(signed "${WORK}/signed.exe")
-if(APPENDED_JAR)
+if(MSI)
+    set(signed "${WORK}/signed.msi")
+    _zelt_sign_once("${INPUT}" "${signed}")
+    if(NOT SIGNER)
+        # The signature must read back from the package's streams.
+        execute_process(COMMAND ${OSSLSIGNCODE} extract-signature -in "${signed}" -out "${WORK}/signature.der"
+            RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+        if(NOT result EQUAL 0)
+            _zelt_osslsigncode_lines("${output}" lines)
+            _zelt_sign_fail("its signature does not read back:${lines}")
+        endif()
+    endif()
+elseif(APPENDED_JAR)
     _zelt_sign_with_jar("${signed}")
     _zelt_exejar(check "${signed}" --jar)
 else()

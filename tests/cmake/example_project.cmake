@@ -57,6 +57,15 @@ foreach(exe Hello.exe Hello64.exe)
     endif()
 endforeach()
 
+# Its installer, signed with the same certificate.
+set(msi ${BINARY_DIR}/Hello-1.2.0.0.msi)
+find_program(OSSLSIGNCODE osslsigncode REQUIRED)
+execute_process(COMMAND ${OSSLSIGNCODE} verify -CAfile ${pki}/root.crt -in ${msi} RESULT_VARIABLE result
+    OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the example's installer ${msi} is missing or does not verify:\n${said}")
+endif()
+
 # The same launcher without its jar, signed on its own.
 set(ENV{ZELT_EXEJAR_BUILD_DIR} ${BINARY_DIR}/zelt-exejar)
 set(ENV{HELLO_SIGNING_PASSWORD} "${password}")

@@ -110,6 +110,13 @@ file(READ ${build}/CMakeCache.txt cache)
 if(built MATCHES "Building (C|CXX|RC) object|mingw32|windres|zelt_exejar_host|\\.cpp" OR cache MATCHES "CMAKE_CXX_COMPILER:")
     message(FATAL_ERROR "building the example from the archive compiled something of Zelt")
 endif()
+# Its installer too, by the archive's zelt-pack, signed.
+find_program(OSSLSIGNCODE osslsigncode REQUIRED)
+execute_process(COMMAND ${OSSLSIGNCODE} verify -CAfile ${PKI}/root.crt -in ${build}/Hello-1.2.0.0.msi
+    RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the example's installer from the archive is missing or does not verify:\n${said}")
+endif()
 
 foreach(exe IN ITEMS Hello.exe Hello64.exe)
     foreach(side IN ITEMS archive source)

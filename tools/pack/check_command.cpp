@@ -14,6 +14,7 @@ using tools::succeeded;
 
 constexpr tools::OptionRule checkOptions[] = {
     {"--strict"}, {"--builtin-settings", true}, {"--jar", true}, {"--download-url", true}, {"--app-folder", true},
+    {"--runtime", true}, {"--machine", true},
 };
 
 }  // namespace
@@ -29,8 +30,9 @@ int checkCommand(const std::vector<std::string>& arguments) {
         }
     }
     if (given.misused) return zeltPack.misuse();
+    if (!inputs.runtimeFolder.empty() && inputs.machines.empty()) return zeltPack.fail("--runtime needs --machine x64 or x86");
     const std::vector<std::string> files(arguments.begin() + static_cast<std::ptrdiff_t>(given.end), arguments.end());
-    if (files.empty() && !inputs.request.builtInSettings) return zeltPack.misuse();
+    if (files.empty() && !inputs.request.builtInSettings && inputs.runtimeFolder.empty()) return zeltPack.misuse();
     if (files.empty()) return settingsPass(inputs, inputs.appFolder) ? succeeded : failed;
     bool passed = true;
     for (const std::string& path : files) {

@@ -16,6 +16,12 @@ int checkCommand(const std::vector<std::string>& arguments);
 // `zelt-pack --jar-settings OUTPUT [FILE]`.
 int jarSettingsCommand(const std::vector<std::string>& arguments);
 
+// `zelt-pack --runtime-settings OUTPUT [FILE]`.
+int runtimeSettingsCommand(const std::vector<std::string>& arguments);
+
+// `zelt-pack --installer [option...] OUTPUT.msi`.
+int installerCommand(const std::vector<std::string>& arguments);
+
 // `zelt-pack --list EXE`.
 int listCommand(const std::string& path);
 

@@ -12,9 +12,15 @@
 int zelt::tools::runTool(std::vector<std::string> arguments) {
     using namespace zelt::pack;
     if (isCommand(arguments, "--list", 1)) return listCommand(arguments[1]);
+    if (!arguments.empty() && arguments[0] == "--installer") {
+        return installerCommand({arguments.begin() + 1, arguments.end()});
+    }
     if (!arguments.empty() && arguments[0] == "--check") return checkCommand({arguments.begin() + 1, arguments.end()});
     if (isCommand(arguments, "--jar-settings", 1) || isCommand(arguments, "--jar-settings", 2)) {
         return jarSettingsCommand({arguments.begin() + 1, arguments.end()});
+    }
+    if (isCommand(arguments, "--runtime-settings", 1) || isCommand(arguments, "--runtime-settings", 2)) {
+        return runtimeSettingsCommand({arguments.begin() + 1, arguments.end()});
     }
     // The one option without a value; the others come in pairs.
     const auto strictFlag = std::find(arguments.begin(), arguments.end(), "--strict");

@@ -13,6 +13,8 @@
 #include "base/plain/unicode.h"
 #include "common/host_files.h"
 #include "common/host_path.h"
+#include "jre/plain/pe_machine.h"
+#include "pack/bundled_runtime.h"
 #include "pack/usage.h"
 #include "pack/version_record.h"
 
@@ -128,6 +130,27 @@ std::string takeAppFolder(const std::string&, const std::string& value, PackInpu
     return {};
 }
 
+std::string takeRuntime(const std::string&, const std::string& value, PackInputs& inputs) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(tools::pathOf(value), error)) return "--runtime " + value + ": no such folder";
+    inputs.runtimeFolder = absoluteFolder(value);
+    return {};
+}
+
+// "x64", "x86", or both ("x86,x64"), for the exes of a pair.
+std::string takeMachine(const std::string&, const std::string& value, PackInputs& inputs) {
+    inputs.machines.clear();
+    for (std::size_t at = 0; at <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', at), value.size());
+        const std::string name = value.substr(at, comma - at);
+        if (name == "x64") inputs.machines.push_back(machineAmd64);
+        else if (name == "x86") inputs.machines.push_back(machineI386);
+        else return "--machine is \"" + value + "\"; it must be x64, x86 or x86,x64";
+        at = comma + 1;
+    }
+    return {};
+}
+
 // In the order of the usage.
 constexpr OptionTaker optionTakers[] = {
     {"--icon", takeIcon},
@@ -144,6 +167,8 @@ constexpr OptionTaker optionTakers[] = {
     {"--ini", takeBesideSettings},
     {"--check-settings", takeBesideSettings},
     {"--app-folder", takeAppFolder},
+    {"--runtime", takeRuntime},
+    {"--machine", takeMachine},
 };
 
 }  // namespace
@@ -155,6 +180,14 @@ std::u16string utf16(const std::string& utf8) {
 
 std::string folderOfFile(const std::string& path) {
     return tools::utf8Of(tools::pathOf(absoluteFolder(path)).parent_path());
+}
+
+std::string bundleRuntime(PackInputs& inputs, const std::string& folder) {
+    if (inputs.runtimeFolder.empty()) return {};
+    const std::string problem = copyBundledRuntime(inputs.runtimeFolder, folder);
+    if (!problem.empty()) return problem;
+    inputs.request.builtInSettings = builtInSettingsForRuntime(inputs.request.builtInSettings);
+    return {};
 }
 
 std::string takeOption(const std::string& option, const std::string& value, PackInputs& inputs) {

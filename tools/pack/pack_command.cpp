@@ -3,6 +3,7 @@
 #include "common/host_files.h"
 #include "common/host_path.h"
 #include "common/tool.h"
+#include "jre/plain/pe_machine.h"
 #include "pack/options.h"
 #include "pack/settings_pass.h"
 #include "pack/usage.h"
@@ -27,9 +28,12 @@ int packCommand(const std::vector<std::string>& arguments, bool strict) {
     PackRequest& request = inputs.request;
     request.versionStrings.emplace_back(u"OriginalFilename", utf16(inputs.originalName));
     request.versionStrings.emplace_back(u"InternalName", utf16(inputs.originalName));
-    if (!settingsPass(inputs, inputs.appFolder.empty() ? folderOfFile(outputPath) : inputs.appFolder)) return failed;
     const auto launcher = tools::readFile(launcherPath);
     if (!launcher) return zeltPack.fail(launcherPath + ": cannot be read");
+    inputs.machines = {peMachine(reinterpret_cast<const unsigned char*>(launcher->data()), launcher->size()).value_or(0)};
+    const std::string folder = inputs.appFolder.empty() ? folderOfFile(outputPath) : inputs.appFolder;
+    if (!settingsPass(inputs, folder)) return failed;
+    if (const std::string problem = bundleRuntime(inputs, folder); !problem.empty()) return zeltPack.fail(problem);
     const auto packed = packLauncher(*launcher, request);
     if (!packed.ok()) return zeltPack.fail(outputPath + " was not written: " + packed.problem);
     if (!tools::writeFile(outputPath, packed.value)) return zeltPack.fail(outputPath + ": cannot be written");

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "base/plain/little_endian.h"
+#include "base/plain/unicode.h"
+#include "config/plain/builtin_settings.h"
 
 namespace zelt::pack {
 
@@ -23,6 +25,26 @@ std::string withCrLfLineEnds(std::string_view settings) {
         at += pair ? 2 * width : width;
     }
     return written + std::string(settings.substr(at));
+}
+
+bool namesKey(std::string_view builtIn, const SettingKey& key) {
+    return BuiltInSettings(decodeSettingsText(builtIn)).find(key.section, key.key).has_value();
+}
+
+std::string withEntryUnlessNamed(const std::optional<std::string>& builtIn, const SettingKey& key,
+                                 std::wstring_view value) {
+    const std::string bytes = withCrLfLineEnds(builtIn ? std::string_view(*builtIn) : std::string_view());
+    if (namesKey(bytes, key)) return bytes;
+    // Decoded and encoded again in the same form; text that does not decode
+    // (bad UTF-8) comes back as the launcher reads it, U+FFFD.
+    const std::wstring text = withLeadingEntry(decodeSettingsText(bytes), key.section, key.key, value);
+    if (bytes.starts_with(utf16Mark)) {
+        std::string utf16(utf16Mark);
+        appendUtf16Le(utf16, std::u16string(text.begin(), text.end()));
+        return utf16;
+    }
+    if (bytes.starts_with(utf8Mark)) return std::string(utf8Mark) + toUtf8(text);
+    return toUtf8(text);
 }
 
 }  // namespace zelt::pack

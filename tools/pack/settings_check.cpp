@@ -10,11 +10,13 @@
 #include "common/host_files.h"
 #include "config/plain/builtin_settings.h"
 #include "config/plain/java_version.h"
+#include "config/plain/jvm_type.h"
 #include "config/plain/main_module.h"
 #include "config/plain/profile_text.h"
 #include "config/plain/settings_layers.h"
 #include "config/plain/settings_schema.h"
 #include "jvm/command/plain/class_path_entries.h"
+#include "pack/bundled_runtime.h"
 #include "pack/class_file.h"
 #include "pack/class_path_files.h"
 #include "pack/jar_settings.h"
@@ -244,6 +246,7 @@ private:
     void checkClassPath();
     void checkMainClassFound();
     void checkClassVersions(const ZipArchive& archive, const std::string& jarName, bool ownJar);
+    void checkBundledRuntime();
 
     const SettingsCheckInput& input_;
     const SettingsView settings_;
@@ -439,8 +442,37 @@ void Checker::checkClassVersions(const ZipArchive& archive, const std::string& j
                          olderRuntimesAdvice(minimumText.value, needed, admitted, ownJar));
 }
 
+// A bundled runtime that cannot serve the exe fails the build, strict or not:
+// the application would start on no user's machine.
+void Checker::checkBundledRuntime() {
+    const BundledRuntime& runtime = input_.runtime;
+    if (runtime.folder.empty()) return;
+    const std::wstring type = settings_.layers().empty() ? L"" : settings_.layered(jvmTypeKey).value;
+    const RuntimeContents contents = runtimeContents(runtime.folder, jvmTypeFromSetting(type));
+    const std::string problem = runtimeProblem(contents, runtime.machines, runtime.folder);
+    if (!problem.empty()) {
+        findings_.push_back(SettingsFinding{runtime.folder, 0, true, problem});
+        return;
+    }
+    if (settings_.layers().empty()) return;
+    const Located minimumText = settings_.layered(minimumVersionKey);
+    const Located maximumText = settings_.layered(maximumVersionKey);
+    const JavaVersionRange range{minimumFromSetting(minimumText.value), maximumFromSetting(maximumText.value), {}};
+    if (range.admits(*contents.version)) return;
+    const std::string bound = compare(*contents.version, range.minimum) < 0
+                                  ? quoted(minimumVersionKey.key, minimumText.value)
+                                  : quoted(maximumVersionKey.key, maximumText.value);
+    const Located& where = compare(*contents.version, range.minimum) < 0 ? minimumText : maximumText;
+    findings_.push_back(SettingsFinding{where.fileName, where.line, true,
+                                        "the bundled runtime " + runtime.folder + " is Java " + contents.versionText +
+                                            ", which " + bound +
+                                            " keeps out: bundle a runtime inside the application's range or change "
+                                            "the range"});
+}
+
 std::vector<SettingsFinding> Checker::run() {
-    if (settings_.layers().empty()) return {};
+    checkBundledRuntime();
+    if (settings_.layers().empty()) return std::move(findings_);
     for (const Layer& layer : settings_.layers()) {
         checkNames(layer);
         checkSwitches(layer);

@@ -3,6 +3,7 @@
 // traps that would otherwise show only on the user's machine: each finding
 // names the file and line it is about.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,14 @@ struct SettingsLayer {
     std::string bytes;
 };
 
+// A Java runtime bundled with the exe: the folder it is copied from (UTF-8),
+// and the processors its JVM library may be built for (the exe's, and its
+// pair's, to which the exe hands a runtime of the other processor).
+struct BundledRuntime {
+    std::string folder;  // "" for none
+    std::vector<std::uint16_t> machines;
+};
+
 struct SettingsCheckInput {
     // Either may be missing (empty fileName); the file's non-empty values
     // win over the built-in ones, as at run time.
@@ -38,6 +47,9 @@ struct SettingsCheckInput {
     // The link of the runtime-not-found dialog that packing sets; "" when
     // the launcher keeps its own (launcherDownloadUrl).
     std::string downloadUrl;
+    // Checked whatever `strict` says: a runtime that cannot serve the exe
+    // fails the build.
+    BundledRuntime runtime;
     // Findings are errors rather than warnings.
     bool strict = false;
 };

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "base/plain/unicode.h"
+#include "config/plain/settings_schema.h"
+#include "pack/bundled_runtime.h"
+#include "pack/settings_bytes.h"
 #include "pack/settings_check.h"
 
 namespace zelt::pack {
@@ -33,6 +36,15 @@ bool settingsPass(const PackInputs& inputs, const std::string& folder) {
         check.jarName = inputs.jarPath;
     }
     if (const auto& url = inputs.request.downloadUrl) check.downloadUrl = toUtf8(std::wstring(url->begin(), url->end()));
+    if (!inputs.runtimeFolder.empty()) {
+        check.runtime.folder = inputs.runtimeFolder;
+        check.runtime.machines = inputs.machines;
+        // A pair hands a runtime of the other processor to its twin.
+        const auto pair = inputs.machines.size() == 1 ? pairMachine(inputs.machines[0]) : std::nullopt;
+        if (pair && inputs.request.builtInSettings && namesKey(*inputs.request.builtInSettings, pairProductKey)) {
+            check.runtime.machines.push_back(*pair);
+        }
+    }
     check.strict = inputs.strict;
     return report(checkSettings(check));
 }
