@@ -111,9 +111,12 @@ TEST(ClassDataSharing, ArchiveNameFollowsWhatMakesTheArchiveValid) {
     // A jar's time moved by one, another runtime: another archive.
     EXPECT_NE(name, sharingArchiveName(L"C:\\jdk17\n17.0.15\nC:\\App\\app.jar;\n1234 5679"));
     EXPECT_NE(name, sharingArchiveName(L"C:\\jdk21\n17.0.15\nC:\\App\\app.jar;\n1234 5678"));
-    // The known value pins the hash across builds: a change would orphan
-    // every archive users have.
+    // The known values pin the hash across builds (its start, its prime and
+    // the order of each code unit's bytes, beyond ASCII too): a change would
+    // orphan every archive users have.
     EXPECT_EQ(sharingArchiveName(L""), L"cbf29ce484222325.jsa");
+    EXPECT_EQ(name, L"46567c10248e5b1e.jsa");
+    EXPECT_EQ(sharingArchiveName(L"\u00e9\u20ac"), L"a76347efd8ebad60.jsa");
 }
 
 }  // namespace
