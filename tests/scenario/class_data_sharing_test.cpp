@@ -127,6 +127,26 @@ TEST_F(ClassDataSharingTest, AChangedJarGetsANewArchive) {
     EXPECT_TRUE(start().report.flag("cds.mapped"));
 }
 
+// The VM reads JAVA_TOOL_OPTIONS itself; a larger heap there keeps 17 from
+// mapping an archive written without it, silently and at every start. The
+// variable's value names the archive as the options do.
+TEST_F(ClassDataSharingTest, AnotherJavaToolOptionsGetsANewArchive) {
+    writeIni();
+    const auto startWith = [&](const wchar_t* toolOptions) {
+        return app.run({.setEnvironment = {localAppData(app), {L"JAVA_TOOL_OPTIONS", toolOptions}}});
+    };
+    const std::string first = startWith(L"-Xmx1g").report.value("cds.written");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(startWith(L"-Xmx1g").report.flag("cds.mapped"));
+    const JavaRun larger = startWith(L"-Xmx40g");
+    ASSERT_EQ(larger.exitCode, 0u);
+    EXPECT_FALSE(larger.report.flag("cds.mapped"));
+    const std::string second = larger.report.value("cds.written");
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(startWith(L"-Xmx40g").report.flag("cds.mapped"));
+}
+
 // Two first starts at once: the first holds the VM at its creation (before
 // anything is written) or at its end (the archive written, not yet
 // recorded) while the second runs whole. The second leaves the archive
@@ -146,8 +166,10 @@ TEST_F(ClassDataSharingTest, OfTwoFirstStartsAtOnceOneWritesTheArchive) {
         HANDLE release = CreateEventW(nullptr, TRUE, FALSE, event.c_str());
         ASSERT_NE(release, nullptr);
         const std::size_t earlier = app.report().values("cds.written").size();
+        // Held without an option: options of its own would name another
+        // archive.
         Process first = app.launch({.setEnvironment = {localAppData(app),
-                                                       {L"JAVA_TOOL_OPTIONS", L"-Dzelt.test." + std::wstring(hold.property) + L"=" + event}}});
+                                                       {L"ZELT_TESTJVM_HOLD", L"zelt.test." + std::wstring(hold.property) + L"=" + event}}});
         EXPECT_TRUE(waitUntil([&] { return app.report().has(hold.held); })) << toUtf8(first.describe());
 
         const JavaRun second = app.run({.setEnvironment = {localAppData(app), startupReportAt(startupReport)}});

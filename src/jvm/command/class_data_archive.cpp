@@ -49,16 +49,18 @@ std::wstring fileStamp(const std::wstring& path) {
 }
 
 // What makes an archive valid: the runtime's folder and release file, its
-// own archive (a regenerated one voids ours silently), the options, and
-// each class-path entry with its size and time. HotSpot checks only the
-// size and time, and 19 and later never re-create an archive of another
-// class path.
-std::wstring archiveIdentity(const ClassDataSources& sources, const TextList& entries) {
+// own archive (a regenerated one voids ours silently), the options, those
+// of the variables the VM reads itself (a larger heap there voids ours
+// silently too), and each class-path entry with its size and time. HotSpot
+// checks only the size and time, and 19 and later never re-create an
+// archive of another class path.
+std::wstring archiveIdentity(const ClassDataSources& sources, const TextList& variables, const TextList& entries) {
     const std::wstring server = cutAtLastBackslash(sources.jvmLibraryPath);
     const std::wstring home = cutAtLastBackslash(cutAtLastBackslash(server));
     std::wstring identity = home + L"\n" + fromUtf8(readWholeFile(home + L"\\release", 1 << 16)) + L"\n" +
                             fileStamp(server + L"\\classes.jsa") + L"\n";
     for (const std::wstring& option : sources.options) identity += option + L"\n";
+    for (const std::wstring& variable : variables) identity += variable + L"\n";
     for (const std::wstring& entry : entries) identity += entry + L"=" + fileStamp(entry) + L"\n";
     return identity;
 }
@@ -104,14 +106,26 @@ void removeOldArchives(const std::wstring& folder, const std::wstring& current) 
     }
 }
 
+// "NAME=value" of each variable that the VM reads itself and that holds
+// options, as this process leaves them to it: an elevated start has
+// removed them by now.
+TextList vmOptionVariables() {
+    TextList variables;
+    for (const wchar_t* name : {L"JAVA_TOOL_OPTIONS", L"_JAVA_OPTIONS"}) {
+        const std::optional<std::wstring> value = environmentVariable(name);
+        if (value && !value->empty()) variables.push_back(name + (L"=" + *value));
+    }
+    return variables;
+}
+
 // The first option that decides for itself, and the first that keeps the
 // VM from writing; the variables the VM reads itself count too.
-void scanOptions(const TextList& options, SharingInputs& inputs) {
+void scanOptions(const TextList& options, const TextList& variables, SharingInputs& inputs) {
     TextList all = options;
-    for (const wchar_t* variable : {L"JAVA_TOOL_OPTIONS", L"_JAVA_OPTIONS"}) {
-        const std::optional<std::wstring> value = environmentVariable(variable);
-        if (!value) continue;
-        for (std::wstring& word : splitJdkJavaOptions(*value)) all.push_back(std::move(word));
+    for (const std::wstring& variable : variables) {
+        for (std::wstring& word : splitJdkJavaOptions(variable.substr(variable.find(L'=') + 1))) {
+            all.push_back(std::move(word));
+        }
     }
     for (const std::wstring& option : all) {
         if (inputs.userOption.empty() && choosesSharing(option)) inputs.userOption = option;
@@ -129,7 +143,8 @@ bool createFolders(const TextList& folders) {
 
 }  // namespace
 
-std::wstring ClassDataArchive::inspect(const ClassDataSources& sources, SharingInputs& inputs) {
+std::wstring ClassDataArchive::inspect(const ClassDataSources& sources, const TextList& variables,
+                                      SharingInputs& inputs) {
     inputs.baseArchive = pathExists(cutAtLastBackslash(sources.jvmLibraryPath) + L"\\classes.jsa");
     inputs.folderReady = inputs.baseArchive && createFolders(sources.vm.classDataFolders);
     if (!inputs.folderReady) return {};
@@ -137,7 +152,7 @@ std::wstring ClassDataArchive::inspect(const ClassDataSources& sources, SharingI
     inputs.folderOnClassPath =
         std::any_of(entries.begin(), entries.end(), [](const std::wstring& e) { return fileStamp(e) == L"folder"; });
     const std::wstring& folder = sources.vm.classDataFolders.back();
-    const std::wstring archive = folder + L"\\" + sharingArchiveName(archiveIdentity(sources, entries));
+    const std::wstring archive = folder + L"\\" + sharingArchiveName(archiveIdentity(sources, variables, entries));
     removeOldArchives(folder, archive);
     inputs.archive = archiveState(archive);
     if (inputs.archive == SharingArchive::Complete) return archive;
@@ -167,13 +182,14 @@ TextList ClassDataArchive::prepare(const ClassDataSources& sources, StartupRepor
     inputs.feature = sources.feature;
     inputs.switchedOff = sources.vm.classDataSharingOff;
     inputs.elevatedStart = sources.elevatedStart;
-    scanOptions(sources.options, inputs);
+    const TextList variables = vmOptionVariables();
+    scanOptions(sources.options, variables, inputs);
     // The folder is looked at only when nothing else says no already.
     SharingInputs unseen = inputs;
     unseen.baseArchive = unseen.folderReady = true;
     unseen.archive = SharingArchive::Complete;
     std::wstring archive;
-    if (decideClassDataSharing(unseen).action != SharingAction::None) archive = inspect(sources, inputs);
+    if (decideClassDataSharing(unseen).action != SharingAction::None) archive = inspect(sources, variables, inputs);
     const SharingDecision decision = decideClassDataSharing(inputs);
     if (decision.action == SharingAction::Create) {
         archive_ = archive;

@@ -44,8 +44,8 @@ public:
 
 private:
     // Fills in what the disk says; the archive's path, empty when there is
-    // none to name.
-    std::wstring inspect(const ClassDataSources& sources, SharingInputs& inputs);
+    // none to name. `variables`: "NAME=value" of those the VM reads itself.
+    std::wstring inspect(const ClassDataSources& sources, const TextList& variables, SharingInputs& inputs);
 
     std::wstring archive_;
     UniqueHandle lock_;

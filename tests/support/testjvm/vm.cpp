@@ -305,11 +305,23 @@ jclass findBootClass(JNIEnv* env, const char* name)
     return reinterpret_cast<jclass>(newLocalRef(thread, cls->mirror, "JVM_FindClassFromBootLoader"));
 }
 
+// The hold's event: the property's, else that of ZELT_TESTJVM_HOLD when it
+// names this hold ("zelt.test.holdEvent=NAME"), for a start held without
+// an option of its own (the options name the class-data archive).
+std::string holdEventName(std::string_view holdProperty)
+{
+    if (const std::string* name = property(holdProperty)) return *name;
+    const std::string prefix = std::string(holdProperty) + "=";
+    const std::optional<std::string> hold = environmentAtLoad("ZELT_TESTJVM_HOLD");
+    if (!hold || hold->compare(0, prefix.size(), prefix) != 0) return {};
+    return hold->substr(prefix.size());
+}
+
 void holdUntilReleased(std::string_view holdProperty, std::string_view heldKey)
 {
-    const std::string* name = property(holdProperty);
-    if (name == nullptr || name->empty()) return;
-    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name->c_str());
+    const std::string name = holdEventName(holdProperty);
+    if (name.empty()) return;
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
     if (event == nullptr) return;
     report(heldKey, "1");
     WaitForSingleObject(event, INFINITE);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "temp_folder.h"
 
 namespace zelt {
@@ -19,6 +21,11 @@ protected:
         temp_.write(L"jdk\\bin\\server\\classes.jsa", "base");
         temp_.write(L"app.jar", "jar");
         vm_.classDataFolders = {temp_.file(L"Product"), temp_.file(L"Product\\Class Data")};
+    }
+
+    void TearDown() override {
+        SetEnvironmentVariableW(L"JAVA_TOOL_OPTIONS", nullptr);
+        SetEnvironmentVariableW(L"_JAVA_OPTIONS", nullptr);
     }
 
     TextList prepare(ClassDataArchive& archive, int feature = 17) {
@@ -79,6 +86,31 @@ TEST_F(ClassDataArchiveTest, ChangedJarGetsAnArchiveOfItsOwn) {
     const std::wstring after = archiveOf(prepare(second), L"-XX:ArchiveClassesAtExit=");
     EXPECT_FALSE(after.empty());
     EXPECT_NE(before, after);
+}
+
+// The VM reads JAVA_TOOL_OPTIONS and _JAVA_OPTIONS itself; a larger heap
+// there turns compressed class pointers off, and 13 to 18 then silently
+// never map the archive nor write it again. Each value is an archive of its
+// own; the same value, or none again, the same archive.
+TEST_F(ClassDataArchiveTest, VariablesTheVmReadsItselfNameTheArchive) {
+    // The archive a first start would have the VM write; its lock goes with it.
+    const auto archiveWith = [this](const wchar_t* toolOptions, const wchar_t* javaOptions) {
+        SetEnvironmentVariableW(L"JAVA_TOOL_OPTIONS", toolOptions);
+        SetEnvironmentVariableW(L"_JAVA_OPTIONS", javaOptions);
+        ClassDataArchive archive;
+        return archiveOf(prepare(archive), L"-XX:ArchiveClassesAtExit=");
+    };
+    const std::vector<std::wstring> names{
+        archiveWith(nullptr, nullptr), archiveWith(L"-Xmx40g", nullptr), archiveWith(L"-Xmx2g", nullptr),
+        archiveWith(nullptr, L"-Xmx40g"), archiveWith(L"-Xmx2g", L"-Xmx40g"),
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_FALSE(names[i].empty()) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(names[j], names[i]) << j << " " << i;
+    }
+    // Set but empty, the VM reads nothing.
+    EXPECT_EQ(archiveWith(L"", nullptr), names[0]);
+    EXPECT_EQ(archiveWith(L"-Xmx2g", nullptr), names[2]);
 }
 
 TEST_F(ClassDataArchiveTest, NothingWithoutTheRuntimesOwnArchiveOrFolder) {
