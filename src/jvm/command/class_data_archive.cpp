@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/plain/lists.h"
 #include "base/plain/path.h"
 #include "base/plain/unicode.h"
 #include "jvm/command/plain/class_data_sharing.h"
+#include "jvm/command/plain/environment_text.h"
 #include "jvm/command/plain/java_options.h"
 #include "win/environment.h"
 #include "win/file_io.h"
@@ -39,6 +41,11 @@ std::uint64_t timeOf(const FILETIME& time) {
     return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
+// The runtime's own archive, beside its jvm.dll.
+std::wstring baseArchiveOf(const std::wstring& jvmLibraryPath) {
+    return cutAtLastBackslash(jvmLibraryPath) + L"\\classes.jsa";
+}
+
 // "size time" of a file, or of a folder's "folder"; empty when it is not
 // there.
 std::wstring fileStamp(const std::wstring& path) {
@@ -55,10 +62,9 @@ std::wstring fileStamp(const std::wstring& path) {
 // checks only the size and time, and 19 and later never re-create an
 // archive of another class path.
 std::wstring archiveIdentity(const ClassDataSources& sources, const TextList& variables, const TextList& entries) {
-    const std::wstring server = cutAtLastBackslash(sources.jvmLibraryPath);
-    const std::wstring home = cutAtLastBackslash(cutAtLastBackslash(server));
+    const std::wstring home = runtimeFoldersOf(sources.jvmLibraryPath).home;
     std::wstring identity = home + L"\n" + fromUtf8(readWholeFile(home + L"\\release", 1 << 16)) + L"\n" +
-                            fileStamp(server + L"\\classes.jsa") + L"\n";
+                            fileStamp(baseArchiveOf(sources.jvmLibraryPath)) + L"\n";
     for (const std::wstring& option : sources.options) identity += option + L"\n";
     for (const std::wstring& variable : variables) identity += variable + L"\n";
     for (const std::wstring& entry : entries) identity += entry + L"=" + fileStamp(entry) + L"\n";
@@ -67,11 +73,8 @@ std::wstring archiveIdentity(const ClassDataSources& sources, const TextList& va
 
 TextList classPathEntries(const std::wstring& classPath) {
     TextList entries;
-    for (std::size_t start = 0, end; start < classPath.size(); start = end + 1) {
-        end = classPath.find(L';', start);
-        if (end == std::wstring::npos) end = classPath.size();
-        if (end > start) entries.push_back(classPath.substr(start, end - start));
-    }
+    splitList(classPath, classPathSeparator, entries);
+    std::erase(entries, std::wstring());
     return entries;
 }
 
@@ -145,7 +148,7 @@ bool createFolders(const TextList& folders) {
 
 std::wstring ClassDataArchive::inspect(const ClassDataSources& sources, const TextList& variables,
                                       SharingInputs& inputs) {
-    inputs.baseArchive = pathExists(cutAtLastBackslash(sources.jvmLibraryPath) + L"\\classes.jsa");
+    inputs.baseArchive = pathExists(baseArchiveOf(sources.jvmLibraryPath));
     inputs.folderReady = inputs.baseArchive && createFolders(sources.vm.classDataFolders);
     if (!inputs.folderReady) return {};
     const TextList entries = classPathEntries(sources.classPath);
