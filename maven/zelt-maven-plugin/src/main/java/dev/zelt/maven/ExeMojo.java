@@ -245,7 +245,7 @@ public class ExeMojo extends ApplicationMojo {
     }
 
     private MojoFailureException packingFailed(File exe, ToolRunner.Result result) {
-        List<String> findings = result.lines.stream().filter(line -> line.matches(".*:\\d+: error: .*"))
+        List<String> findings = result.lines.stream().filter(line -> line.contains(": error: "))
                 .collect(Collectors.toList());
         if (!findings.isEmpty()) {
             return new MojoFailureException("The settings check found what would fail on the user's machine, so "
