@@ -16,6 +16,7 @@
 # under scripts/with-wine (msiexec needs a Wine prefix of the test's own).
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/signing_support.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/wine_desktop.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/build_tool_support.cmake)
 find_program(mvn mvn REQUIRED)
 find_program(javac javac REQUIRED)
@@ -230,12 +231,4 @@ execute_process(COMMAND ${WINE} msiexec /x ${msi_path} /qn RESULT_VARIABLE resul
 if(NOT result EQUAL 0 OR EXISTS "${installed}")
     message(FATAL_ERROR "msiexec /x ${msi_path} (exit code ${result}) left ${installed}:\n${said}")
 endif()
-# Wine removes the user's Desktop folder once the uninstall empties it
-# (Windows keeps it); the tests that run after this one in the same prefix
-# browse it.
-file(GLOB users LIST_DIRECTORIES true "$ENV{WINEPREFIX}/drive_c/users/*")
-foreach(user IN LISTS users)
-    if(NOT user MATCHES "/Public$")
-        file(MAKE_DIRECTORY "${user}/Desktop")
-    endif()
-endforeach()
+zelt_restore_desktop()
