@@ -87,10 +87,6 @@ public abstract class ApplicationMojo extends ZeltMojo {
         return productName != null ? productName : project.getArtifactId();
     }
 
-    protected String givenProductName() {
-        return productName;
-    }
-
     /** The signing asked for, checked when it is asked for. */
     protected Signing signing() throws MojoFailureException {
         Signing signing = new Signing(certificate, key, pkcs12, passwordFile, passwordEnv, timestampUrl,

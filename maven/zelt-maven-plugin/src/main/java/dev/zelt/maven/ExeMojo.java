@@ -91,7 +91,6 @@ public class ExeMojo extends ApplicationMojo {
     @Parameter(property = "zelt.strict", defaultValue = "true")
     private boolean strict;
 
-
     @Override
     protected void run() throws MojoExecutionException, MojoFailureException {
         List<Processor> processors = processors();
