@@ -2,14 +2,17 @@
 # built with Debian's Gradle, offline, its dependency taken from Debian's
 # Maven repository: the application folder holds the exe, its settings file
 # and lib/; the exe carries the build's version and runs its main class under
-# Wine on the test runtime; signed with a throwaway certificate (PKI) it
-# verifies, the password nowhere in the log; another build machine is
+# Wine on the test runtime; the MSI of the folder holds what the recipe
+# names; signed with a throwaway certificate (PKI) the exe and the MSI
+# verify, the password nowhere in the log; another build machine is
 # refused, naming it.
 # Usage: cmake -DROOT=<unpacked archive> -DWORK_DIR=... -DPKI=... -DRUNTIME=... -DWINE=... -P gradle_recipe.cmake
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/signing_support.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/build_tool_support.cmake)
 find_program(gradle gradle REQUIRED)
+find_program(msiinfo msiinfo REQUIRED)
+find_program(osslsigncode osslsigncode REQUIRED)
 
 set(pack ${ROOT}/tools/linux-x86_64/zelt-pack)
 set(hello ${WORK_DIR}/hello)
@@ -41,6 +44,15 @@ zelt_expect_files(${app} Hello.exe Hello.ini lib/commons-lang3-3.12.0.jar)
 zelt_expect_listed(${pack} ${app}/Hello.exe "file version 1.2.0.0" "version ProductVersion: 1.2.0-SNAPSHOT"
     "version ProductName: Hello" "version OriginalFilename: Hello.exe" "download address: https://adoptium.net/")
 zelt_expect_runs(${app} Hello.exe ${WINE} ${RUNTIME} hello.Main lib/commons-lang3-3.12.0.jar)
+set(msi ${hello}/build/Hello-1.2.0.msi)
+execute_process(COMMAND ${msiinfo} export ${msi} Property RESULT_VARIABLE result OUTPUT_VARIABLE rows ERROR_VARIABLE rows)
+foreach(row IN ITEMS "ProductName\tHello" "Manufacturer\tExample Company" "ProductVersion\t1.2.0"
+        "UpgradeCode\t{0E0C9D1A-5B4F-4C1E-9E37-2D6A8B1F4C70}")
+    string(FIND "\n${rows}\n" "\n${row}\n" at)
+    if(NOT result EQUAL 0 OR at EQUAL -1)
+        message(FATAL_ERROR "${msi}: its Property table has no row \"${row}\":\n${rows}")
+    endif()
+endforeach()
 
 # Another build machine is refused before anything is packed, naming it.
 file(REMOVE_RECURSE ${hello}/build)
@@ -59,4 +71,9 @@ if(NOT code EQUAL 0 OR NOT shown EQUAL -1)
     message(FATAL_ERROR "the sample does not build signed, or shows the password (at ${shown}):\n${log}")
 endif()
 zelt_expect_signed(${app}/Hello.exe ${PKI} ${ROOT}/tools/linux-x86_64/zelt-exejar)
+execute_process(COMMAND ${osslsigncode} verify -CAfile ${PKI}/root.crt -in ${msi} RESULT_VARIABLE result
+    OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the signed ${msi} does not verify:\n${said}")
+endif()
 zelt_expect_runs(${app} Hello.exe ${WINE} ${RUNTIME} hello.Main lib/commons-lang3-3.12.0.jar)

@@ -7,6 +7,7 @@
 #              -DSIGN_STEP=ZeltSignStep.cmake -P installer.cmake
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/signing_support.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/wine_desktop.cmake)
 
 set(work ${WORK_DIR}/installer)
 file(REMOVE_RECURSE ${work})
@@ -232,14 +233,7 @@ check("no key of the product is left" NOT result EQUAL 0)
 run(result said ${WINE} reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s)
 check("no uninstall entry is left" NOT said MATCHES "My App")
 
-# Wine removes the user's Desktop folder once the uninstall empties it (Windows
-# keeps it); the tests that run after this one in the same prefix browse it.
-file(GLOB users LIST_DIRECTORIES true "${drive_c}/users/*")
-foreach(user IN LISTS users)
-    if(NOT user MATCHES "/Public$")
-        file(MAKE_DIRECTORY "${user}/Desktop")
-    endif()
-endforeach()
+zelt_restore_desktop()
 
 if(failures)
     list(JOIN failures "\n  " text)

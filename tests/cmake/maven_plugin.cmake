@@ -5,15 +5,26 @@
 # file and lib/; the exe carries the POM's version and runs its main class
 # under Wine on the test runtime; a wrong main class, or a dependency built
 # for a newer Java than the settings admit, fails the build with the
-# settings check's text; signed with a throwaway certificate (PKI) both exes
-# of a pair verify; another build machine is refused at once.
+# settings check's text; the same build writes the MSI, whose tables hold
+# what the POM asks, and refuses a version with a qualifier; a runtime that
+# zelt-pack's checks refuse fails the build; signed with a throwaway
+# certificate (PKI) both exes of a pair and the MSI verify, and the MSI
+# installs with Wine's msiexec an exe that runs on its bundled runtime;
+# another build machine is refused at once.
 # Usage: cmake -DROOT=<unpacked archive> -DWORK_DIR=... -DSETTINGS=... -DPKI=... -DRUNTIME=... -DWINE=...
 #              -DARCHIVE_EXE=<the archive example's Hello64.exe> -P maven_plugin.cmake
+# under scripts/with-wine (msiexec needs a Wine prefix of the test's own).
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/signing_support.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/wine_desktop.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/build_tool_support.cmake)
 find_program(mvn mvn REQUIRED)
 find_program(javac javac REQUIRED)
+find_program(msiinfo msiinfo REQUIRED)
+find_program(osslsigncode osslsigncode REQUIRED)
+if(NOT DEFINED ENV{WINEPREFIX})
+    message(FATAL_ERROR "run under scripts/with-wine: msiexec needs a Wine prefix of the test's own")
+endif()
 
 file(STRINGS ${ROOT}/VERSION version)
 set(pack ${ROOT}/tools/linux-x86_64/zelt-pack)
@@ -41,16 +52,33 @@ endfunction()
 # Fails unless the build of `folder` with `ARGN` failed with each text of
 # `expected` (a list) in its log, and wrote no exe.
 function(expect_refused folder expected)
+    expect_failed(${folder} "${expected}" ${ARGN})
+    if(EXISTS ${folder}/target/Hello/Hello.exe OR EXISTS ${folder}/target/Hello/Hello.ini)
+        message(FATAL_ERROR "mvn package ${ARGN} failed the check, yet wrote the exe or its settings:\n${log}")
+    endif()
+endfunction()
+
+# Fails unless the build of `folder` with `ARGN` failed with each text of
+# `expected` (a list) in its log.
+function(expect_failed folder expected)
     run_maven(${folder} log code package ${ARGN})
     foreach(text IN LISTS expected)
         string(FIND "${log}" "${text}" at)
-        if(at EQUAL -1)
+        if(at EQUAL -1 OR code EQUAL 0)
             message(FATAL_ERROR "mvn package ${ARGN} did not fail with \"${text}\" (exit code ${code}):\n${log}")
         endif()
     endforeach()
-    if(code EQUAL 0 OR EXISTS ${folder}/target/Hello/Hello.exe OR EXISTS ${folder}/target/Hello/Hello.ini)
-        message(FATAL_ERROR "mvn package ${ARGN} failed the check, yet wrote the exe or its settings:\n${log}")
-    endif()
+endfunction()
+
+# Fails unless the table `name` of the MSI `msi` holds each row of ARGN (a
+# regular expression; the columns are tab-separated).
+function(expect_rows msi name)
+    execute_process(COMMAND ${msiinfo} export ${msi} ${name} RESULT_VARIABLE result OUTPUT_VARIABLE rows ERROR_VARIABLE rows)
+    foreach(row IN LISTS ARGN)
+        if(NOT result EQUAL 0 OR NOT "\n${rows}\n" MATCHES "\n${row}\n")
+            message(FATAL_ERROR "${msi}: its ${name} table has no row \"${row}\":\n${rows}")
+        endif()
+    endforeach()
 endfunction()
 
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -97,6 +125,18 @@ if(NOT result EQUAL 0)
 endif()
 zelt_expect_runs(${app} Hello.exe ${WINE} ${RUNTIME} hello.Main lib/commons-lang3-3.12.0.jar)
 
+# The MSI of the same build: what the POM names, the Start-menu shortcut and
+# the association.
+set(msi ${hello}/target/Hello-1.2.0.msi)
+if(NOT log MATCHES "zelt-maven-plugin:${version}:msi \\(default\\) @ hello" OR NOT EXISTS ${msi})
+    message(FATAL_ERROR "examples/maven-hello wrote no Hello-1.2.0.msi:\n${log}")
+endif()
+expect_rows(${msi} Property "ProductName\tHello" "Manufacturer\tExample Company" "ProductVersion\t1\\.2\\.0"
+    "UpgradeCode\t{0E0C9D1A-5B4F-4C1E-9E37-2D6A8B1F4C70}" "ARPCOMMENTS\tSays hello"
+    "ARPHELPLINK\thttps://example\\.com/hello/help" "ARPURLINFOABOUT\thttps://example\\.com/hello" "ALLUSERS\t1")
+expect_rows(${msi} Shortcut "StartMenuShortcutLnk\tAppMenuDir\tHello\t[^\t]+\t\\[#MainExe\\]\t\tSays hello\t[^\n]*")
+expect_rows(${msi} Registry "[^\t]+\t0\tHello\\.hello\\\\shell\\\\open\\\\command\t\t\"\\[#MainExe\\]\" \"%1\"\t[^\n]*")
+
 # A main class that is in none of the jars.
 expect_refused(${hello} "[ERROR] ${hello}/target/zelt-maven-plugin/Hello.ini:2: error: \"Main Class=hello.Nope\" is not on the class path: no \"hello/Nope.class\" in ${hello}/target/hello-1.2.0-SNAPSHOT.jar, lib\\commons-lang3-3.12.0.jar"
     -Dzelt.mainClass=hello.Nope)
@@ -122,14 +162,36 @@ expect_refused(${WORK_DIR}/hello-newer "Hello.ini:3: error: newer/Newer.class in
 # Another build machine is refused before anything is done, naming it.
 expect_refused(${hello} "not for Linux aarch64: build on one of those" -Dos.arch=aarch64)
 
+# A runtime that zelt-pack's checks refuse: the test runtime has no release file.
+expect_refused(${hello} "${RUNTIME} has no release file" -Dzelt.runtime=${RUNTIME})
+
+# An MSI's version has no qualifier: without <installerVersion> the POM's
+# 1.2.0-SNAPSHOT is refused, naming the setting.
+fresh_sample(hello-snapshot)
+file(READ ${WORK_DIR}/hello-snapshot/pom.xml pom)
+string(REGEX REPLACE "\n *<installerVersion>[^\n]*" "" pom "${pom}")
+file(WRITE ${WORK_DIR}/hello-snapshot/pom.xml "${pom}")
+expect_failed(${WORK_DIR}/hello-snapshot
+    "the version \"1.2.0-SNAPSHOT\" is no installer's version;set <installerVersion>1.2.0</installerVersion>")
+file(GLOB written ${WORK_DIR}/hello-snapshot/target/*.msi)
+if(written)
+    message(FATAL_ERROR "a refused installer version left ${written}")
+endif()
+
 # Both processors, signed with the key's password in the environment, the
-# test runtime bundled: each exe verifies and runs its jar on that runtime;
-# the password is nowhere in the log.
+# test runtime bundled (with the release file jlink writes): each exe and
+# the MSI verify, each exe runs its jar on that runtime; the password is
+# nowhere in the log.
+set(runtime ${WORK_DIR}/runtime-17)
+file(REMOVE_RECURSE ${runtime})
+file(COPY ${RUNTIME}/ DESTINATION ${runtime})
+file(WRITE ${runtime}/release "IMPLEMENTOR=\"Test\"\nJAVA_VERSION=\"17.0.9\"\n")
 file(STRINGS ${PKI}/password.txt password LIMIT_COUNT 1)
 set(ENV{ZELT_TEST_SIGNING_PASSWORD} "${password}")
 file(REMOVE_RECURSE ${app}/jre)
 run_maven(${hello} log code package -Dzelt.architectures=x86,x64 -Dzelt.certificate=${PKI}/publisher.crt
-    -Dzelt.key=${PKI}/publisher-locked.key -Dzelt.passwordEnv=ZELT_TEST_SIGNING_PASSWORD -Dzelt.runtime=${RUNTIME})
+    -Dzelt.key=${PKI}/publisher-locked.key -Dzelt.passwordEnv=ZELT_TEST_SIGNING_PASSWORD -Dzelt.runtime=${runtime}
+    -Dzelt.desktopShortcut=true)
 string(FIND "${log}" "${password}" shown)
 if(NOT code EQUAL 0 OR NOT shown EQUAL -1)
     message(FATAL_ERROR "the sample does not build signed, or shows the password (at ${shown}):\n${log}")
@@ -144,7 +206,29 @@ execute_process(COMMAND ${pack} --list ${app}/Hello.exe OUTPUT_VARIABLE listing)
 if(listing MATCHES "built-in settings: none")
     message(FATAL_ERROR "Hello.exe of a pair carries no built-in settings:\n${listing}")
 endif()
-if(NOT EXISTS ${app}/jre/bin/server/jvm.dll)
-    message(FATAL_ERROR "<runtime> did not bundle the test runtime as jre/")
+if(NOT EXISTS ${app}/runtime/bin/server/jvm.dll OR NOT EXISTS ${app}/runtime/release)
+    message(FATAL_ERROR "<runtime> did not bundle the test runtime as runtime/")
 endif()
 zelt_expect_runs(${app} Hello64.exe ${WINE} bundled hello.Main lib/commons-lang3-3.12.0.jar)
+execute_process(COMMAND ${osslsigncode} verify -CAfile ${PKI}/root.crt -in ${msi} RESULT_VARIABLE result
+    OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the signed ${msi} does not verify:\n${said}")
+endif()
+expect_rows(${msi} Shortcut "DesktopShortcut[^\t]*\tDesktopFolder\tHello\t[^\n]*")
+
+# Installed by Wine's msiexec: the x64 exe of the pair runs from the install
+# folder on the runtime installed beside it; removed, nothing is left.
+string(REPLACE "/" "\\" msi_path "Z:${msi}")
+set(installed "$ENV{WINEPREFIX}/drive_c/Program Files/Example Company/Hello")
+execute_process(COMMAND ${WINE} msiexec /i ${msi_path} /qn RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0 OR NOT EXISTS "${installed}/Hello64.exe" OR NOT EXISTS "${installed}/runtime/bin/server/jvm.dll")
+    message(FATAL_ERROR "msiexec /i ${msi_path} (exit code ${result}) did not install Hello:\n${said}")
+endif()
+zelt_expect_runs("${installed}" Hello64.exe ${WINE} bundled hello.Main lib/commons-lang3-3.12.0.jar)
+file(REMOVE "${installed}/../report.txt")
+execute_process(COMMAND ${WINE} msiexec /x ${msi_path} /qn RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0 OR EXISTS "${installed}")
+    message(FATAL_ERROR "msiexec /x ${msi_path} (exit code ${result}) left ${installed}:\n${said}")
+endif()
+zelt_restore_desktop()

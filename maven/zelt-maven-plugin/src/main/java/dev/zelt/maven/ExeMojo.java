@@ -21,12 +21,15 @@ import org.apache.maven.plugins.annotations.ResolutionScope;
 /**
  * Writes the application folder from the project's jar: the exe of each processor asked for, made
  * from the release archive's launcher by zelt-pack (icon, version record, execution level, the jar
- * appended), its settings file, lib/ with the runtime dependencies and, if given, a runtime as jre/;
+ * appended), its settings file, lib/ with the runtime dependencies and, if given, a runtime;
  * the settings checked as the exe is packed, and the exe signed when a certificate is given.
  */
 @Mojo(name = "exe", defaultPhase = LifecyclePhase.PACKAGE, requiresDependencyResolution = ResolutionScope.RUNTIME,
       threadSafe = true)
-public class ExeMojo extends ZeltMojo {
+public class ExeMojo extends ApplicationMojo {
+    /** The bundled runtime's folder in the application folder, as zelt-pack names it. */
+    private static final String BUNDLED_RUNTIME = "runtime";
+
     /** The application's jar; the project's own by default. */
     @Parameter(property = "zelt.jar")
     private File jar;
@@ -35,36 +38,9 @@ public class ExeMojo extends ZeltMojo {
     @Parameter(property = "zelt.embedJar", defaultValue = "true")
     private boolean embedJar;
 
-    /** The application folder; target/&lt;outputName&gt; by default. */
-    @Parameter(property = "zelt.outputDirectory")
-    private File outputDirectory;
-
-    /** The exe's name without .exe; with both processors the x64 one gets 64 after it. */
-    @Parameter(property = "zelt.outputName", defaultValue = "${project.artifactId}")
-    private String outputName;
-
-    /** x86, x64 or both; x64 by default. */
-    @Parameter(property = "zelt.architectures")
-    private List<String> architectures;
-
     /** Console exes (the console twins of the launcher), for a command-line program. */
     @Parameter(property = "zelt.console", defaultValue = "false")
     private boolean console;
-
-    /** An .ico file. */
-    @Parameter(property = "zelt.icon")
-    private File icon;
-
-    @Parameter(property = "zelt.productName", defaultValue = "${project.name}")
-    private String productName;
-
-    /** One to four numbers and a qualifier if you like (1.2.0-SNAPSHOT), kept in the product version text. */
-    @Parameter(property = "zelt.version", defaultValue = "${project.version}")
-    private String version;
-
-    /** The company of the version record: the project's organization by default, else none. */
-    @Parameter(property = "zelt.company", defaultValue = "${project.organization.name}")
-    private String company;
 
     /** The file description (what Task Manager shows): the product name by default. */
     @Parameter(property = "zelt.description")
@@ -105,8 +81,8 @@ public class ExeMojo extends ZeltMojo {
     private List<String> classPath;
 
     /**
-     * A Windows Java runtime's folder (a JDK, a JRE or a jlink image) copied into the application
-     * folder as jre/, which the exe tries before any installed runtime.
+     * A Windows Java runtime (a jlink image) that zelt-pack checks against the exes' processors and
+     * version range and copies into the application folder as runtime/, which the exes then run.
      */
     @Parameter(property = "zelt.runtime")
     private File runtime;
@@ -115,55 +91,22 @@ public class ExeMojo extends ZeltMojo {
     @Parameter(property = "zelt.strict", defaultValue = "true")
     private boolean strict;
 
-    /** The code-signing certificate (PEM or DER); the exes are signed when it (and key) or pkcs12 is given. */
-    @Parameter(property = "zelt.certificate")
-    private File certificate;
-
-    @Parameter(property = "zelt.key")
-    private File key;
-
-    /** Instead of certificate and key: a .pfx or .p12 file. */
-    @Parameter(property = "zelt.pkcs12")
-    private File pkcs12;
-
-    /** A file whose first line is the key's password. */
-    @Parameter(property = "zelt.passwordFile")
-    private File passwordFile;
-
-    /** The name of an environment variable that holds the key's password. */
-    @Parameter(property = "zelt.passwordEnv")
-    private String passwordEnv;
-
-    @Parameter(property = "zelt.timestampUrl")
-    private String timestampUrl;
-
-    @Parameter(property = "zelt.descriptionUrl")
-    private String descriptionUrl;
-
-    /** The osslsigncode to sign with; the one on the PATH by default. */
-    @Parameter(property = "zelt.osslsigncode")
-    private File osslsigncode;
-
-    /** The CMake (3.21 or later) that runs the signing step. */
-    @Parameter(property = "zelt.cmake", defaultValue = "cmake")
-    private String cmake;
-
     @Override
     protected void run() throws MojoExecutionException, MojoFailureException {
-        List<Processor> processors = Processor.named(architectures);
-        Signing signing = new Signing(certificate, key, pkcs12, passwordFile, passwordEnv, timestampUrl,
-                descriptionUrl);
-        if (signing.requested()) signing.check();
+        List<Processor> processors = processors();
+        Signing signing = signing();
         File pack = tool("zelt-pack", zeltPack);
         File applicationJar = applicationJar();
         File folder = outputFolder();
         List<String> entries = fillLibrary(folder, applicationJar);
-        if (runtime != null) bundleRuntime(folder);
         File settings = settingsFile(applicationJar, entries);
         for (Processor processor : processors) {
             File exe = new File(folder, processor.exeName(outputName, processors.size() > 1));
             String twin = processors.size() > 1 ? pairOf(processor, processors) : null;
-            writeExe(pack, processor, exe, twin, applicationJar, settings, signing);
+            // The first exe checks and copies the runtime; the others check that copy.
+            File bundled = runtime == null || processor == processors.get(0) ? runtime
+                                                                          : new File(folder, BUNDLED_RUNTIME);
+            writeExe(pack, processor, exe, twin, applicationJar, settings, bundled, signing);
         }
         getLog().info("Wrote " + folder + " (" + processors.stream().map(Processor::toString)
                 .collect(Collectors.joining(", ")) + (console ? ", console" : "") + ")");
@@ -186,8 +129,7 @@ public class ExeMojo extends ZeltMojo {
     }
 
     private File outputFolder() throws MojoExecutionException {
-        File folder = outputDirectory != null ? outputDirectory
-                                              : new File(project.getBuild().getDirectory(), outputName);
+        File folder = applicationFolder();
         makeFolder(folder);
         return folder;
     }
@@ -249,7 +191,7 @@ public class ExeMojo extends ZeltMojo {
     }
 
     private void writeExe(File pack, Processor processor, File exe, String twin, File applicationJar, File settings,
-                          Signing signing) throws MojoExecutionException, MojoFailureException {
+                          File bundled, Signing signing) throws MojoExecutionException, MojoFailureException {
         String stem = exe.getName().substring(0, exe.getName().length() - ".exe".length());
         File settingsBeside = new File(exe.getParentFile(), stem + ".ini");
         // A build that fails leaves no exe of an earlier one that might pass for its own.
@@ -257,17 +199,17 @@ public class ExeMojo extends ZeltMojo {
         delete(settingsBeside);
         File packed = signing.requested() ? new File(workFolder(), "unsigned/" + exe.getName()) : exe;
         makeFolder(packed.getParentFile());
-        List<String> command = packCommand(pack, processor, packed, exe, twin, applicationJar, settings);
+        List<String> command = packCommand(pack, processor, packed, exe, twin, applicationJar, settings, bundled);
         ToolRunner.Result result = runTool(command);
         if (result.exitCode != 0) throw packingFailed(exe, result);
-        if (signing.requested()) sign(signing, packed, exe);
+        if (signing.requested()) sign(signing, packed, exe, embedJar, false);
         copy(settings, settingsBeside);
     }
 
     private List<String> packCommand(File pack, Processor processor, File packed, File exe, String twin,
-                                     File applicationJar, File settings)
+                                     File applicationJar, File settings, File bundled)
             throws MojoExecutionException, MojoFailureException {
-        String product = productName != null ? productName : project.getArtifactId();
+        String product = product();
         CommandLine line = new CommandLine(pack.getAbsolutePath())
                 .word(zeltFile(processor.launcher(console)).getAbsolutePath())
                 .word(packed.getAbsolutePath())
@@ -283,7 +225,8 @@ public class ExeMojo extends ZeltMojo {
                 .option("--builtin-settings", twin != null ? pairSettings(exe, twin) : null)
                 .option("--jar", embedJar ? applicationJar : null)
                 .option("--check-settings", settings)
-                .option("--app-folder", exe.getParentFile());
+                .option("--app-folder", exe.getParentFile())
+                .option("--runtime", bundled);
         if (strict) line.word("--strict");
         return line.words();
     }
@@ -301,7 +244,7 @@ public class ExeMojo extends ZeltMojo {
     }
 
     private MojoFailureException packingFailed(File exe, ToolRunner.Result result) {
-        List<String> findings = result.lines.stream().filter(line -> line.matches(".*:\\d+: error: .*"))
+        List<String> findings = result.lines.stream().filter(line -> line.contains(": error: "))
                 .collect(Collectors.toList());
         if (!findings.isEmpty()) {
             return new MojoFailureException("The settings check found what would fail on the user's machine, so "
@@ -309,50 +252,6 @@ public class ExeMojo extends ZeltMojo {
         }
         return new MojoFailureException("zelt-pack did not write " + exe.getName() + " (exit code "
                 + result.exitCode + "):\n" + result.output());
-    }
-
-    private void sign(Signing signing, File packed, File exe) throws MojoExecutionException, MojoFailureException {
-        File exejar = tool("zelt-exejar", zeltExejar);
-        String product = productName != null ? productName : project.getArtifactId();
-        List<String> command = signing.command(cmake, zeltFile("cmake/ZeltSignStep.cmake"), exejar, packed, exe,
-                new File(workFolder(), "signing/" + exe.getName()), embedJar, product, osslsigncode);
-        ToolRunner.Result result;
-        try {
-            // Its words come with the failure, if any: the CMake error after them says nothing more.
-            result = ToolRunner.run(command, project.getBasedir(), getLog()::debug);
-        } catch (MojoFailureException e) {
-            throw new MojoFailureException("signing runs Zelt's signing step with CMake 3.21 or later, and \"" + cmake
-                    + "\" does not run (" + e.getMessage() + "): install CMake or name it with <cmake>", e);
-        }
-        if (result.exitCode != 0) {
-            throw new MojoFailureException(String.join("\n", Signing.reason(result.lines)));
-        }
-        getLog().info("Signed " + exe.getName());
-    }
-
-    private void bundleRuntime(File folder) throws MojoExecutionException, MojoFailureException {
-        try {
-            BundledRuntime.copy(runtime, folder);
-        } catch (IOException e) {
-            throw new MojoExecutionException("cannot copy the runtime " + runtime + " into " + folder + ": "
-                    + e.getMessage(), e);
-        }
-    }
-
-    private static void makeFolder(File folder) throws MojoExecutionException {
-        try {
-            Files.createDirectories(folder.toPath());
-        } catch (IOException e) {
-            throw new MojoExecutionException("cannot make the folder " + folder + ": " + e.getMessage(), e);
-        }
-    }
-
-    private static void delete(File file) throws MojoExecutionException {
-        try {
-            Files.deleteIfExists(file.toPath());
-        } catch (IOException e) {
-            throw new MojoExecutionException("cannot remove " + file + ": " + e.getMessage(), e);
-        }
     }
 
     private static void copy(File from, File to) throws MojoExecutionException {

@@ -6,8 +6,9 @@ import java.util.List;
 import org.apache.maven.plugin.MojoFailureException;
 
 /**
- * Authenticode signing of an exe by the release archive's signing step, the one the CMake route
- * runs (cmake -P ZeltSignStep.cmake: osslsigncode, and zelt-exejar to keep an appended jar a zip).
+ * Authenticode signing of an exe or an installer package by the release archive's signing step,
+ * the one the CMake route runs (cmake -P ZeltSignStep.cmake: osslsigncode, and zelt-exejar to keep
+ * an appended jar a zip).
  * It names the password's file or environment variable to the step, which reads the password
  * itself: the password never passes through Maven, a command line or the build's log.
  */
@@ -65,13 +66,29 @@ final class Signing {
      */
     List<String> command(String cmake, File signStep, File exejar, File input, File output, File work,
                          boolean appendedJar, String description, File osslsigncode) {
+        List<String> kind = new ArrayList<>();
+        define(kind, "EXEJAR", exejar);
+        define(kind, "WORK", work);
+        define(kind, "APPENDED_JAR", appendedJar ? "ON" : "OFF");
+        return words(cmake, signStep, input, output, kind, description, osslsigncode);
+    }
+
+    /** The same for an installer package, which the step signs as it is. */
+    List<String> msiCommand(String cmake, File signStep, File input, File output, File work, String description,
+                            File osslsigncode) {
+        List<String> kind = new ArrayList<>();
+        define(kind, "WORK", work);
+        define(kind, "MSI", "ON");
+        return words(cmake, signStep, input, output, kind, description, osslsigncode);
+    }
+
+    private List<String> words(String cmake, File signStep, File input, File output, List<String> kind,
+                               String description, File osslsigncode) {
         List<String> words = new ArrayList<>();
         words.add(cmake);
         define(words, "INPUT", input);
         define(words, "OUTPUT", output);
-        define(words, "EXEJAR", exejar);
-        define(words, "WORK", work);
-        define(words, "APPENDED_JAR", appendedJar ? "ON" : "OFF");
+        words.addAll(kind);
         define(words, "DESCRIPTION", description);
         define(words, "CERTIFICATE", certificate);
         define(words, "KEY", key);

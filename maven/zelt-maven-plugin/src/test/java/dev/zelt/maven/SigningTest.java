@@ -29,6 +29,18 @@ public class SigningTest {
     }
 
     @Test
+    public void signsAnInstallerPackageAsItIs() {
+        Signing signing = new Signing(null, null, P12, PASSWORD, null, null, null);
+        List<String> command = signing.msiCommand("cmake", new File("/z/cmake/ZeltSignStep.cmake"),
+                new File("/w/unsigned/Hello-1.2.0.msi"), new File("/t/Hello-1.2.0.msi"), new File("/w/signing"), "Hello",
+                new File("/usr/bin/osslsigncode"));
+        assertEquals(Arrays.asList("cmake", "-DINPUT=/w/unsigned/Hello-1.2.0.msi", "-DOUTPUT=/t/Hello-1.2.0.msi",
+                "-DWORK=/w/signing", "-DMSI=ON", "-DDESCRIPTION=Hello", "-DPKCS12=/pki/publisher.p12",
+                "-DPASSWORD_FILE=/secrets/password.txt", "-DOSSLSIGNCODE=/usr/bin/osslsigncode", "-P",
+                "/z/cmake/ZeltSignStep.cmake"), command);
+    }
+
+    @Test
     public void refusesWhatCannotBeMeantTogether() {
         Object[][] cases = {
             {new Signing(CRT, KEY, P12, null, null, null, null), "not both"},
