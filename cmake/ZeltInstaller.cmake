@@ -12,17 +12,21 @@
 #     [DESCRIPTION text] [HELP_URL url] [UPDATE_URL url] [ABOUT_URL url]   the Apps & features entry
 #     [DESKTOP_SHORTCUT]           a desktop shortcut beside the Start-menu one
 #     [ASSOCIATIONS ext=text...]   documents .ext open with the exe ("%1"), described as text
+#     [START_SERVICE]              a service application's service is started once installed
 #     [SIGN ...])                  as zelt_add_application's, the MSI signed
 #
 # Makes the target <name>, built by default after the application: every file
 # of the output folder installed per machine under Program Files\<company>\<product>.
+# An exe with "Application Type=service" is installed as a service, as its
+# [Service] keys say (no shortcut), stopped for an upgrade and removed with
+# the product.
 
 function(_zelt_installer_error name text)
     message(FATAL_ERROR "zelt_add_installer(${name}): ${text}")
 endfunction()
 
 function(zelt_add_installer name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "DESKTOP_SHORTCUT"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "DESKTOP_SHORTCUT;START_SERVICE"
         "APPLICATION;OUTPUT;EXE;PRODUCT_NAME;COMPANY;VERSION;ICON;UPGRADE_CODE;DESCRIPTION;HELP_URL;UPDATE_URL;ABOUT_URL"
         "ASSOCIATIONS;SIGN")
     if(arg_UNPARSED_ARGUMENTS)
@@ -74,6 +78,9 @@ function(zelt_add_installer name)
     list(PREPEND options --app-folder ${folder} --exe ${arg_EXE})
     if(arg_DESKTOP_SHORTCUT)
         list(APPEND options --desktop-shortcut)
+    endif()
+    if(arg_START_SERVICE)
+        list(APPEND options --start-service)
     endif()
     foreach(association IN LISTS arg_ASSOCIATIONS)
         list(APPEND options --association "${association}")

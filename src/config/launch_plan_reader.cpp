@@ -5,6 +5,7 @@
 #include "config/layered_settings.h"
 #include "config/per_user_folders.h"
 #include "config/plain/main_module.h"
+#include "config/plain/service_settings.h"
 #include "config/plain/settings_schema.h"
 #include "win/directory_search.h"
 #include "win/environment.h"
@@ -96,33 +97,6 @@ SplashSettings readSplashSettings(const LayeredSettings& store) {
     return splash;
 }
 
-// Seconds as written, in milliseconds; nothing for no number or a negative
-// one.
-std::optional<std::uint32_t> secondsAsMs(std::wstring_view text) {
-    const std::optional<std::int32_t> seconds = parseInt32(text);
-    if (!seconds || *seconds < 0 || *seconds > 4000000) return std::nullopt;
-    return static_cast<std::uint32_t>(*seconds) * 1000;
-}
-
-ServiceSettings readServiceSettings(const LayeredSettings& store, const std::wstring& executable) {
-    ServiceSettings service;
-    service.name = store.read(serviceNameKey);
-    if (service.name.empty()) service.name = executableStem(executable);
-    service.displayName = store.read(displayNameKey);
-    if (service.displayName.empty()) service.displayName = store.read(productNameKey);
-    if (service.displayName.empty()) service.displayName = service.name;
-    service.description = store.read(descriptionKey);
-    service.start = serviceStartOf(store.read(startTypeKey));
-    service.account = store.read(accountKey);
-    service.stopTimeoutMs = secondsAsMs(store.read(stopTimeoutKey)).value_or(service.stopTimeoutMs);
-    service.restartDelayMs = secondsAsMs(store.read(restartDelayKey)).value_or(service.restartDelayMs);
-    service.preshutdownTimeoutMs = secondsAsMs(store.read(preshutdownTimeoutKey));
-    service.stopClass = store.read(stopClassKey);
-    service.stopMethod = store.read(stopMethodKey);
-    if (service.stopMethod.empty()) service.stopMethod = L"stop";
-    return service;
-}
-
 }  // namespace
 
 LaunchPlan readLaunchPlan(const LayeredSettings& store, const std::wstring& executable, bool elevatedStart) {
@@ -146,7 +120,7 @@ LaunchPlan readLaunchPlan(const LayeredSettings& store, const std::wstring& exec
     plan.waitForPair = store.readSwitch(pairReturnCodeSwitch);
     if (!plan.isService) plan.restartExitCode = parseInt32(store.read(restartExitCodeKey));
     plan.applicationId = store.read(applicationIdKey);
-    plan.service = readServiceSettings(store, executable);
+    plan.service = readServiceSettings([&](const SettingKey& key) { return store.read(key); }, executable);
     return plan;
 }
 

@@ -2,6 +2,7 @@
 // commands that install and remove it.
 #include "base/plain/message_format.h"
 #include "base/plain/path.h"
+#include "config/plain/service_settings.h"
 #include "core/launcher_app.h"
 #include "resource_ids.h"
 #include "win/environment.h"
@@ -77,7 +78,8 @@ int LauncherApp::installAsService(const LaunchPlan& plan) {
                                        .account = settings.account,
                                        .restartDelayMs = settings.restartDelayMs,
                                        .preshutdownTimeoutMs = settings.preshutdownTimeoutMs,
-                                       .eventMessageFile = plan.executable};
+                                       .eventMessageFile = plan.executable,
+                                       .eventSourceKey = eventSourceKey(settings.name)};
     InstallGaps gaps;
     const DWORD error = zelt::installService(definition, gaps);
     if (error == ERROR_ACCESS_DENIED) {
@@ -95,7 +97,7 @@ int LauncherApp::installAsService(const LaunchPlan& plan) {
 
 int LauncherApp::uninstallService(const LaunchPlan& plan) {
     const std::wstring& name = plan.service.name;
-    const DWORD error = zelt::uninstallService(name);
+    const DWORD error = zelt::uninstallService(name, eventSourceKey(name));
     if (error == ERROR_ACCESS_DENIED) {
         errors_.showFormatted(IDS_SERVICE_NEEDS_ADMINISTRATOR, {name});
     } else if (error != 0) {

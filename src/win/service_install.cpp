@@ -58,7 +58,7 @@ using OwnedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegKeyClose>;
 // cannot be found", with the text only among the insertion strings.
 DWORD registerEventSource(const ServiceDefinition& definition) {
     HKEY created = nullptr;
-    const LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, eventSourceKey(definition.name).c_str(), 0, nullptr, 0,
+    const LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, definition.eventSourceKey.c_str(), 0, nullptr, 0,
                                            KEY_SET_VALUE, nullptr, &created, nullptr);
     if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
     const OwnedKey key(created);
@@ -83,10 +83,6 @@ DWORD configure(SC_HANDLE service, const ServiceDefinition& definition, InstallG
 
 }  // namespace
 
-std::wstring eventSourceKey(const std::wstring& source) {
-    return L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\" + source;
-}
-
 DWORD installService(const ServiceDefinition& definition, InstallGaps& gaps) {
     const ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT | SC_MANAGER_CREATE_SERVICE));
     if (!manager) return GetLastError();
@@ -100,12 +96,12 @@ DWORD installService(const ServiceDefinition& definition, InstallGaps& gaps) {
     // Half a service is worse than none: the command can simply be run again.
     if (error != 0) {
         DeleteService(service.get());
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, eventSourceKey(definition.name).c_str());
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, definition.eventSourceKey.c_str());
     }
     return error;
 }
 
-DWORD uninstallService(const std::wstring& name) {
+DWORD uninstallService(const std::wstring& name, const std::wstring& eventSourceKey) {
     const ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
     if (!manager) return GetLastError();
     const ServiceHandle service(OpenServiceW(manager.get(), name.c_str(), DELETE));
@@ -113,7 +109,7 @@ DWORD uninstallService(const std::wstring& name) {
     if (!DeleteService(service.get())) return GetLastError();
     // Entries already written keep showing their text only while it exists;
     // an uninstalled service leaves nothing behind.
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, eventSourceKey(name).c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, eventSourceKey.c_str());
     return 0;
 }
 

@@ -20,13 +20,11 @@ struct ServiceDefinition {
     // 0: no restart after a failure.
     std::uint32_t restartDelayMs = 0;
     std::optional<std::uint32_t> preshutdownTimeoutMs;
-    // The file whose message table shows its event-log entries: the
-    // launcher itself.
+    // The file whose message table shows its event-log entries (the
+    // launcher itself), and the source's key under HKEY_LOCAL_MACHINE.
     std::wstring eventMessageFile;
+    std::wstring eventSourceKey;
 };
-
-// The Application event log's key of a source.
-std::wstring eventSourceKey(const std::wstring& source);
 
 // What the installation did not store because this Windows refuses it
 // (ERROR_INVALID_LEVEL): the service works without it.
@@ -42,6 +40,6 @@ DWORD installService(const ServiceDefinition& service, InstallGaps& gaps);
 
 // Marks the service for deletion (the manager removes it once it has
 // stopped) and removes its event-log source; 0, or the Windows error.
-DWORD uninstallService(const std::wstring& name);
+DWORD uninstallService(const std::wstring& name, const std::wstring& eventSourceKey);
 
 }  // namespace zelt

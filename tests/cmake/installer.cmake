@@ -3,8 +3,11 @@
 # the install folder, upgraded, refused as a downgrade, removed. Wine puts
 # per-machine Start-menu shortcuts in the user's folder, so the package's
 # own tables are read back too (msiinfo), as Windows would act on them.
+# A service application's MSI installs, starts, stops and removes its
+# service (Wine's services.exe needs the persistent wineserver that
+# scripts/with-wine keeps).
 # Usage: cmake -DPACK=zelt-pack -DLAUNCHER=zelt64.exe -DRUNTIME=folder -DWINE=wine64 -DWORK_DIR=...
-#              -DSIGN_STEP=ZeltSignStep.cmake -P installer.cmake
+#              -DSIGN_STEP=ZeltSignStep.cmake -DSERVICE_PROBE=zelt_service_probe.exe -P installer.cmake
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/signing_support.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/wine_desktop.cmake)
@@ -232,6 +235,108 @@ run(result said ${WINE} reg query "HKLM\\Software\\Example Corp")
 check("no key of the product is left" NOT result EQUAL 0)
 run(result said ${WINE} reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s)
 check("no uninstall entry is left" NOT said MATCHES "My App")
+
+# A service application, "Application Type=service" built into its exe: its
+# MSI installs the service from the [Service] keys and their defaults, as
+# --install-service does, and starts it.
+set(service_app ${work}/service-app)
+set(service_name ZeltMsiService)
+set(service_installed "${drive_c}/Program Files/Example Corp/My Service")
+file(MAKE_DIRECTORY ${service_app})
+file(WRITE ${service_app}/app.jar "PK")
+windows_path(${work}/service-report.txt service_report)
+set(service_hook ${work}/service-hook.txt)
+windows_path(${service_hook} service_hook_path)
+file(WRITE ${work}/service-builtin.ini "[Java Runtime Environment]\nMain Class=zelt.test.Linger\nMinimum Version=11\n"
+    "Maximum Version=any\n[Class Path]\nClass Path=app.jar\n[Application]\nApplication Type=service\n")
+string(CONCAT service_ini "[Product Information]\nProduct Name=My Service\nProduct Code={6A3E1D0C-2222-4A5B-9C2D-0123456789AB}\n"
+    "[Java Runtime Environment]\nVirtual Machine Parameters=-Dzelt.test.lingerMs=600000 -Dzelt.test.report=${service_report}"
+    " -Dzelt.test.shutdownHookFile=${service_hook_path}\n[Service]\nService Name=${service_name}\nDescription=Answers requests\n")
+file(WRITE ${service_app}/MyService.ini "${service_ini}Start Type=demand\n")
+run(result said ${PACK} ${LAUNCHER} ${service_app}/MyService.exe --builtin-settings ${work}/service-builtin.ini
+    --runtime ${runtime} --company "Example Corp" --download-url https://adoptium.net/ --version 2.0.0)
+check("the service packs with its runtime (${said})" result EQUAL 0)
+set(service_msi ${work}/MyService-2.0.msi)
+run(result said ${PACK} --installer --app-folder ${service_app} --exe MyService.exe --company "Example Corp" --version 2.0.0
+    --start-service ${service_msi})
+check("the service's MSI is made, naming the recovery it cannot hold (${said})"
+    result EQUAL 0 AND said MATCHES "without its recovery")
+
+# What the MSI cannot do for a service fails the build.
+file(COPY ${service_app}/ DESTINATION ${work}/service-delayed)
+file(WRITE ${work}/service-delayed/MyService.ini "${service_ini}Start Type=delayed\n")
+foreach(case IN ITEMS "service-delayed||\"Start Type=delayed\" cannot be installed by the MSI"
+        "service-app|--desktop-shortcut|a service gets no desktop shortcut"
+        "app-1.0|--start-service|MyApp.exe is no service")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 folder)
+    list(GET case 1 option)
+    list(GET case 2 expected)
+    set(exe MyService.exe)
+    if(folder STREQUAL "app-1.0")
+        set(exe MyApp.exe)
+    endif()
+    run(result said ${PACK} --installer --app-folder ${work}/${folder} --exe ${exe} --company "Example Corp"
+        --version 2.0.0 ${option} ${work}/refused.msi)
+    string(FIND "${said}" "${expected}" at)
+    check("${folder} ${option} is refused: ${expected}" NOT result EQUAL 0 AND NOT at EQUAL -1 AND NOT EXISTS ${work}/refused.msi)
+endforeach()
+
+# Its tables: the service started on demand as LocalSystem (no account
+# given), the display name from "Product Name"; started at install, stopped
+# for an upgrade and the removal, removed with the product (163 = 1 + 2 + 32
+# + 128); its event-log source; no shortcut.
+table(${service_msi} ServiceInstall installs)
+check("ServiceInstall: ${service_name}, \"My Service\", own process, on demand, LocalSystem, its description (${installs})"
+    installs MATCHES "AppService\t${service_name}\tMy Service\t16\t3\t1\t\t\t\t\t\tC[0-9A-F]+\tAnswers requests")
+table(${service_msi} ServiceControl controls)
+check("ServiceControl: started at install, stopped at install and removal, removed at removal (${controls})"
+    controls MATCHES "AppServiceControl\t${service_name}\t163\t\t1\t")
+table(${service_msi} Registry service_registry)
+check("Registry: the event-log source with the exe's message table"
+    service_registry MATCHES "EventLog\\\\Application\\\\${service_name}\tEventMessageFile\t\\[#MainExe\\]")
+table(${service_msi} Shortcut service_shortcuts)
+check("Shortcut: none for a service" NOT service_shortcuts MATCHES "Lnk\t")
+
+# Installed and running, as the manager shows it; stopped through the
+# program's shutdown hook, started again, and stopped and removed with the
+# product.
+function(probe out command)
+    run(result said ${WINE} ${SERVICE_PROBE} ${command} ${service_name})
+    set(${out} "${result}:${said}" PARENT_SCOPE)
+endfunction()
+windows_path(${service_msi} service_msi_path)
+msiexec(result /i ${service_msi_path})
+check("msiexec /i installs the service's MSI (${result})" result EQUAL 0)
+probe(state running)
+check("the service runs once installed (${state})" state MATCHES "^0:state=4 ")
+probe(config config)
+check("the manager holds its command, names, start type and account (${config})"
+    config MATCHES "command=\"?C:\\\\Program Files\\\\Example Corp\\\\My Service\\\\MyService.exe"
+    AND config MATCHES "display=My Service\n" AND config MATCHES "start=3\n" AND config MATCHES "account=LocalSystem\n"
+    AND config MATCHES "description=Answers requests\n")
+set(source_key "HKLM\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\${service_name}")
+registry_value(${source_key} EventMessageFile said)
+check("its event-log source names the exe (${said})" said MATCHES "^0:.*My Service\\\\MyService.exe")
+probe(state stop)
+file(READ ${service_hook} hook)
+check("a stop ends it through the shutdown hook with code 0 (${state})" state MATCHES "^0:state=1 exit=0" AND hook MATCHES "shutdown=exit 0")
+# The stop waited for the process to end: its report is whole.
+file(READ ${work}/service-report.txt reported)
+reported_text("C:\\Program Files\\Example Corp\\My Service\\runtime" service_home_units)
+check("it runs its program on the bundled runtime" reported MATCHES "main.class=zelt/test/Linger"
+    AND reported MATCHES "env.ZELT_JVM_HOME=${service_home_units}\n")
+file(REMOVE ${service_hook})
+probe(state start)
+check("it starts again (${state})" state MATCHES "^0:state=4 ")
+msiexec(result /x ${service_msi_path})
+check("msiexec /x removes the service's MSI (${result})" result EQUAL 0)
+check("the removal stopped the service through its shutdown hook first" EXISTS ${service_hook})
+probe(state query)
+check("the service is gone (${state})" state MATCHES "^1:missing")
+registry_value(${source_key} EventMessageFile said)
+check("its event-log source is gone" NOT said MATCHES "^0:")
+check("its files are gone" NOT EXISTS "${service_installed}")
 
 zelt_restore_desktop()
 

@@ -4,7 +4,10 @@
 # they fail it before any exe is written. Only the checks are built (the
 # launcher is not compiled), with the zelt-pack that the example's source
 # build made for the build machine.
-# Usage: cmake -DZELT_SOURCE_DIR=... -DWORK_DIR=... -DPACK=... -DGENERATOR=... -P source_settings_check.cmake
+# A bundled runtime (RUNTIME) is checked and copied into the output folder
+# by its own target, again without the launcher.
+# Usage: cmake -DZELT_SOURCE_DIR=... -DWORK_DIR=... -DPACK=... -DGENERATOR=... -DRUNTIME=folder
+#              -P source_settings_check.cmake
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/case_table.cmake)
 
@@ -37,8 +40,18 @@ set(cases
     "LineFeedsInBuiltIn|BUILTIN_SETTINGS lf.ini STRICT|1|"
     "MainClassInFiles|INI libs.ini FILES lib/*.jar STRICT|1|"
     "MainClassNotInFiles|INI nomain.ini FILES lib/*.jar STRICT|0|nomain.ini:2: error: \"Main Class=app.Missing\" is not on the class path: no \"app/Missing.class\" in lib\\app.jar")
+# The test runtime with the release file jlink writes, and one for Linux.
+file(COPY ${RUNTIME}/ DESTINATION ${project}/runtime-17)
+file(WRITE ${project}/runtime-17/release "JAVA_VERSION=\"17.0.9\"\n")
+file(MAKE_DIRECTORY ${project}/runtime-linux/lib/server)
+file(WRITE ${project}/runtime-linux/lib/server/libjvm.so "ELF")
+file(WRITE ${project}/runtime-linux/release "JAVA_VERSION=\"17.0.9\"\nOS_NAME=\"Linux\"\n")
+# Name|arguments|the runtime target succeeds (1) or fails (0)|what its output says
+set(runtime_cases
+    "Bundled|INI eleven.ini RUNTIME ${project}/runtime-17|1|"
+    "BundledForLinux|INI sound.ini RUNTIME ${project}/runtime-linux|0|is a Java runtime for Linux, not for Windows")
 set(calls "")
-foreach(case IN LISTS cases)
+foreach(case IN LISTS cases runtime_cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 name)
     list(GET fields 1 arguments)
@@ -81,6 +94,29 @@ foreach(case IN LISTS cases)
         set(problem "the check did not run")
     elseif(EXISTS ${work}/build/${name}/${name}.exe OR EXISTS ${work}/build/${name}_x64.build/CMakeCache.txt)
         set(problem "the exe was built")
+    endif()
+    if(problem)
+        zelt_case_failed("${name}: ${problem}:\n${output}")
+    endif()
+endforeach()
+# Java 11 on the launcher's default download page draws no warning with a
+# bundled runtime: the dialog would show only for a damaged install.
+foreach(case IN LISTS runtime_cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 2 succeeds)
+    list(GET fields 3 expected)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${work}/build --target ${name}_runtime
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    set(problem "")
+    if(succeeds AND NOT (result EQUAL 0 AND EXISTS ${work}/build/${name}/runtime/bin/server/jvm.dll))
+        set(problem "the runtime was not copied")
+    elseif(NOT succeeds AND (result EQUAL 0 OR EXISTS ${work}/build/${name}/runtime))
+        set(problem "the runtime was taken")
+    elseif(expected STREQUAL "" AND output MATCHES "warning|error:")
+        set(problem "the check found something")
+    elseif(NOT expected STREQUAL "" AND NOT output MATCHES "${expected}")
+        set(problem "no \"${expected}\"")
     endif()
     if(problem)
         zelt_case_failed("${name}: ${problem}:\n${output}")

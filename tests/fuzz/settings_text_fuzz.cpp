@@ -73,8 +73,9 @@ bool isTrimmed(std::wstring_view text) {
 // no known word changes nothing.
 void checkWords(std::wstring_view value) {
     for (const SettingKey& key : settingKeys) {
-        if (isKeyWord(key, value)) fuzz::check(equalsIgnoringCase(value, L"yes") || value == L"true" ||
-                                                   value == L"service" || value == L"any" || value == L"classic",
+        if (isKeyWord(key, value)) fuzz::check(equalsIgnoringCase(value, L"yes") || equalsIgnoringCase(value, L"no") ||
+                                                   value == L"true" || value == L"service" || value == L"any" ||
+                                                   value == L"classic",
                                                "only the switch words");
     }
     VendorFlags vendors;

@@ -32,6 +32,7 @@ std::wstring uniqueServiceName(std::wstring_view prefix) {
 }
 
 ServiceClient::~ServiceClient() {
+    if (!owned_) return;
     const ServiceHandle service = openService(name_, SERVICE_STOP | DELETE | SERVICE_QUERY_STATUS);
     if (!service) return;
     SERVICE_STATUS status{};

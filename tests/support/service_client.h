@@ -20,11 +20,12 @@ std::wstring uniqueServiceName(std::wstring_view prefix);
 
 class ServiceClient {
 public:
-    // name: the service's; nothing is created yet.
-    explicit ServiceClient(std::wstring name) : name_(std::move(name)) {}
+    // name: the service's; nothing is created yet. A client that does not
+    // own the service (one an installer made) leaves it as it is at its end.
+    explicit ServiceClient(std::wstring name, bool owned = true) : name_(std::move(name)), owned_(owned) {}
     ServiceClient(const ServiceClient&) = delete;
     ServiceClient& operator=(const ServiceClient&) = delete;
-    // Stops and deletes the service when it still exists.
+    // Stops and deletes the service when it still exists and is owned.
     ~ServiceClient();
 
     const std::wstring& name() const { return name_; }
@@ -61,6 +62,7 @@ public:
 
 private:
     std::wstring name_;
+    bool owned_ = true;
 };
 
 }  // namespace zelt::test

@@ -1,6 +1,7 @@
 #include "pack/commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -9,10 +10,10 @@
 #include "common/host_files.h"
 #include "common/host_path.h"
 #include "common/tool.h"
-#include "config/plain/builtin_settings.h"
-#include "config/plain/profile_text.h"
+#include "config/plain/service_settings.h"
 #include "config/plain/settings_schema.h"
 #include "jre/plain/pe_machine.h"
+#include "pack/exe_settings.h"
 #include "pack/installer_source.h"
 #include "pack/program_run.h"
 #include "pack/usage.h"
@@ -28,7 +29,7 @@ constexpr tools::OptionRule installerOptions[] = {
     {"--app-folder", true}, {"--exe", true},         {"--product-name", true}, {"--company", true},
     {"--version", true},    {"--upgrade-code", true}, {"--icon", true},         {"--description", true},
     {"--help-url", true},   {"--update-url", true},   {"--about-url", true},    {"--desktop-shortcut"},
-    {"--association", true}, {"--wixl", true},
+    {"--association", true}, {"--wixl", true},        {"--start-service"},
 };
 
 struct InstallerInputs {
@@ -36,6 +37,7 @@ struct InstallerInputs {
     std::string appFolder;
     std::string upgradeCode;
     std::string wixl = "wixl";
+    bool startService = false;
 };
 
 std::string takeInstallerOption(const tools::Option& option, InstallerInputs& in) {
@@ -54,6 +56,7 @@ std::string takeInstallerOption(const tools::Option& option, InstallerInputs& in
     else if (option.name == "--about-url") r.aboutUrl = v;
     else if (option.name == "--desktop-shortcut") r.desktopShortcut = true;
     else if (option.name == "--wixl") in.wixl = v;
+    else if (option.name == "--start-service") in.startService = true;
     else if (option.name == "--association") {
         const auto equals = v.find('=');
         if (equals == std::string::npos) return "--association is \"" + v + "\"; write EXTENSION=DESCRIPTION (hello=Hello Document)";
@@ -87,8 +90,33 @@ std::string readFolder(const fs::path& root, InstallerRequest& r) {
     return error ? tools::utf8Of(root) + ": " + error.message() : std::string();
 }
 
-// "Product Name" and "Product Code" of the settings file beside the exe fill
-// what the command line leaves out.
+// A service app's service, from the same keys and defaults as the
+// launcher's --install-service. What the MSI cannot store fails the build
+// when it changes how the service starts, and is named when it is only the
+// recovery, so that nobody expects it.
+std::string takeService(const ExeSettings& settings, const fs::path& exe, InstallerInputs& in) {
+    if (!isSwitchOn(applicationTypeSwitch, settings.read(applicationTypeSwitch))) {
+        return in.startService ? "--start-service: " + in.request.exeName + " is no service (\"Application Type=service\")"
+                               : std::string();
+    }
+    const ServiceSettings read =
+        readServiceSettings([&](const SettingKey& key) { return settings.read(key); }, fromUtf8(tools::utf8Of(exe)));
+    if (read.start == ServiceStart::DelayedAutomatic) {
+        return "\"Start Type=delayed\" cannot be installed by the MSI (wixl writes no delayed start): write auto or "
+               "demand, or install the service with " + in.request.exeName + " --install-service";
+    }
+    if (read.restartDelayMs != 0 || read.preshutdownTimeoutMs) {
+        std::fprintf(stderr, "zelt-pack: note: the MSI installs the service %s without its recovery (\"Restart Delay\") "
+                     "and pre-shutdown time, which wixl cannot write; --install-service sets them\n",
+                     toUtf8(read.name).c_str());
+    }
+    in.request.service = InstalledService{toUtf8(read.name), toUtf8(read.displayName), toUtf8(read.description),
+                                          read.start == ServiceStart::Automatic, toUtf8(read.account), in.startService};
+    return {};
+}
+
+// The exe's settings (built in, under the file beside it) fill what the
+// command line leaves out: "Product Name", "Product Code", the service.
 std::string takeExeSettings(const fs::path& root, InstallerInputs& in) {
     InstallerRequest& r = in.request;
     const fs::path exe = root / tools::pathOf(r.exeName);
@@ -98,11 +126,11 @@ std::string takeExeSettings(const fs::path& root, InstallerInputs& in) {
     if (!machine || (*machine != machineAmd64 && *machine != machineI386)) return tools::utf8Of(exe) + " is no x64 or x86 exe";
     r.x64 = *machine == machineAmd64;
     const auto ini = tools::readFile(tools::utf8Of(fs::path(exe).replace_extension(".ini")));
-    const ProfileText settings(ini ? decodeSettingsText(*ini) : std::wstring(), equalsIgnoringCase);
-    if (r.productName.empty()) r.productName = toUtf8(settings.getString(productNameKey.section, productNameKey.key));
+    const ExeSettings settings(*bytes, ini ? *ini : std::string());
+    if (r.productName.empty()) r.productName = toUtf8(settings.read(productNameKey));
     if (r.productName.empty()) r.productName = tools::utf8Of(fs::path(exe).stem());
-    if (in.upgradeCode.empty()) in.upgradeCode = toUtf8(settings.getString(productCodeKey.section, productCodeKey.key));
-    return {};
+    if (in.upgradeCode.empty()) in.upgradeCode = toUtf8(settings.read(productCodeKey));
+    return takeService(settings, exe, in);
 }
 
 std::string takeUpgradeCode(InstallerInputs& in) {

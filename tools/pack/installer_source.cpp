@@ -5,6 +5,9 @@
 #include <set>
 #include <tuple>
 
+#include "base/plain/unicode.h"
+#include "config/plain/service_settings.h"
+
 namespace zelt::pack {
 namespace {
 
@@ -79,6 +82,7 @@ private:
     void folder(const std::string& path);
     std::string fileComponent(const std::string& file);
     std::string associations() const;
+    std::string service() const;
     void shortcuts();
 
     const InstallerRequest& r_;
@@ -154,6 +158,27 @@ std::string SourceWriter::associations() const {
     return rows;
 }
 
+// Stopped before an upgrade replaces its files and before the removal,
+// removed with the product; its event-log source is the exe's message table,
+// as --install-service registers it (a plain string: wixl writes an
+// expandable one as a plain one anyway).
+std::string SourceWriter::service() const {
+    if (!r_.service) return {};
+    const InstalledService& s = *r_.service;
+    std::string rows = "<ServiceInstall Id=\"AppService\"" + attribute("Name", s.name) + attribute("DisplayName", s.displayName);
+    if (!s.description.empty()) rows += attribute("Description", s.description);
+    rows += " Type=\"ownProcess\"" + attribute("Start", s.automatic ? "auto" : "demand") + " ErrorControl=\"normal\"";
+    if (!s.account.empty()) rows += attribute("Account", s.account);
+    rows += " Vital=\"yes\"/>";
+    rows += "<ServiceControl Id=\"AppServiceControl\"" + attribute("Name", s.name) +
+            std::string(s.startOnInstall ? " Start=\"install\"" : "") + " Stop=\"both\" Remove=\"uninstall\" Wait=\"yes\"/>";
+    const std::string key = toUtf8(eventSourceKey(fromUtf8(s.name)));
+    rows += "<RegistryValue Root=\"HKLM\"" + attribute("Key", key) +
+            " Name=\"EventMessageFile\" Type=\"string\" Value=\"[#MainExe]\"/>";
+    rows += "<RegistryValue Root=\"HKLM\"" + attribute("Key", key) + " Name=\"TypesSupported\" Type=\"integer\" Value=\"7\"/>";
+    return rows;
+}
+
 std::string SourceWriter::fileComponent(const std::string& file) {
     const bool main = file == r_.exeName;
     const std::string fileId = main ? "MainExe" : "F" + hexDigest(file);
@@ -161,7 +186,7 @@ std::string SourceWriter::fileComponent(const std::string& file) {
                        attribute("Source", r_.sourcePrefix + file) + " KeyPath=\"yes\"/>";
     if (main) {
         body += "<RegistryValue Root=\"HKLM\"" + attribute("Key", productKey()) +
-                " Name=\"InstallDir\" Type=\"string\" Value=\"[INSTALLDIR]\"/>" + associations();
+                " Name=\"InstallDir\" Type=\"string\" Value=\"[INSTALLDIR]\"/>" + associations() + service();
     }
     return component("C" + hexDigest("file:" + file), guidOf("file:" + lowered(file)), body);
 }
@@ -236,7 +261,9 @@ std::string SourceWriter::write() {
     folder("");
     out_ += "</Directory>\n</Directory>\n</Directory>\n<Directory Id=\"ProgramMenuFolder\"><Directory Id=\"AppMenuDir\"" +
             attribute("Name", r_.productName) + "/></Directory>\n<Directory Id=\"DesktopFolder\"/>\n</Directory>\n";
-    shortcuts();
+    // A service's exe started from a shortcut would run a second server in
+    // the foreground.
+    if (!r_.service) shortcuts();
     out_ += "<Feature Id=\"Main\"" + attribute("Title", r_.productName) + " Level=\"1\">\n";
     for (const std::string& id : components_) out_ += "<ComponentRef" + attribute("Id", id) + "/>\n";
     out_ += "</Feature>\n</Product>\n</Wix>\n";
@@ -253,6 +280,25 @@ bool versionNumbers(const std::string& version, std::vector<unsigned long>& numb
         at = dot + 1;
     }
     return true;
+}
+
+std::string serviceProblem(const InstallerRequest& request) {
+    if (!request.service) return {};
+    const InstalledService& s = *request.service;
+    if (request.desktopShortcut) {
+        return "a service gets no desktop shortcut: started from it, the exe would run a second copy of the service in "
+               "the foreground";
+    }
+    for (const auto& [what, name, folder] : {std::tuple{"the service name", s.name, true},
+                                             std::tuple{"the service's display name", s.displayName, false}}) {
+        if (std::string problem = nameProblem(what, name, folder); !problem.empty()) return problem;
+    }
+    if (s.description.find_first_of("[]{}") != std::string::npos) {
+        return "the service's description holds one of []{}, which the installer cannot use there";
+    }
+    return s.account.find_first_of("[]{}") == std::string::npos
+               ? std::string()
+               : "the service's account holds one of []{}, which the installer cannot use there";
 }
 
 }  // namespace
@@ -304,6 +350,7 @@ Outcome<std::string> installerSource(const InstallerRequest& request) {
             return Outcome<std::string>::failure(problem);
         }
     }
+    if (std::string problem = serviceProblem(request); !problem.empty()) return Outcome<std::string>::failure(problem);
     return Outcome<std::string>{SourceWriter(request).write(), {}};
 }
 

@@ -3,11 +3,13 @@
 // machine under Program Files\<Company>\<Product>, a Start-menu shortcut (and
 // a desktop one when asked), file associations, the Apps & features entry and
 // major upgrades that refuse a downgrade. Written in the WiX v3 form that
-// both wixl and the WiX toolset accept, keeping to what wixl builds right:
+// both wixl and the WiX toolset accept, keeping to what wixl builds right
+// (it has no ServiceConfig: no delayed start, no recovery actions):
 // associations as plain registry rows (wixl drops a ProgId's icon), an
 // explicit Upgrade table (it drops AllowSameVersionUpgrades), custom actions
 // at explicit sequence numbers (it misplaces relative ones).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,17 @@ namespace zelt::pack {
 struct FileAssociation {
     std::string extension;    // "hello", without its dot
     std::string description;  // "Hello Document"
+};
+
+// The main exe installed as a Windows service, as --install-service
+// registers it, its event-log source too.
+struct InstalledService {
+    std::string name;
+    std::string displayName;
+    std::string description;
+    bool automatic = true;  // at boot; false: on demand
+    std::string account;    // "" for LocalSystem
+    bool startOnInstall = false;
 };
 
 struct InstallerRequest {
@@ -33,6 +46,7 @@ struct InstallerRequest {
     std::string helpUrl, updateUrl, aboutUrl;
     bool desktopShortcut = false;
     std::vector<FileAssociation> associations;
+    std::optional<InstalledService> service;
     // The application folder's files and empty folders, relative, with "/".
     std::vector<std::string> files;
     std::vector<std::string> emptyFolders;

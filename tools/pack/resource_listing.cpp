@@ -59,14 +59,19 @@ void listStrings(const std::vector<Resource>& resources, std::string& out) {
 
 }  // namespace
 
-tools::Outcome<std::string> resourceListing(std::string_view image) {
-    using Failure = tools::Outcome<std::string>;
+tools::Outcome<std::vector<Resource>> imageResources(std::string_view image) {
+    using Failure = tools::Outcome<std::vector<Resource>>;
     const auto layout = readPeLayout(image);
     if (!layout.ok()) return Failure::failure(layout.problem);
     const PeSection* section = resourceSection(image, layout.value);
     if (section == nullptr) return Failure::failure("it has no resource section");
     const auto size = std::min<std::size_t>(section->rawSize, section->virtualSize);
-    const auto resources = readResourceSection(image.substr(section->rawPointer, size), section->virtualAddress);
+    return readResourceSection(image.substr(section->rawPointer, size), section->virtualAddress);
+}
+
+tools::Outcome<std::string> resourceListing(std::string_view image) {
+    using Failure = tools::Outcome<std::string>;
+    const auto resources = imageResources(image);
     if (!resources.ok()) return Failure::failure(resources.problem);
     std::string out;
     listIcons(resources.value, out);

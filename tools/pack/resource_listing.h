@@ -7,8 +7,12 @@
 #include <string_view>
 
 #include "common/outcome.h"
+#include "pack/resource_tree.h"
 
 namespace zelt::pack {
+
+// The resources of a PE image, read from its resource section.
+tools::Outcome<std::vector<Resource>> imageResources(std::string_view image);
 
 tools::Outcome<std::string> resourceListing(std::string_view image);
 

@@ -333,7 +333,11 @@ void Checker::checkVersionRange() {
 
 // The dialog of a launcher that finds no runtime links to a page where the
 // user gets one: a page that offers only Java 8 cannot serve a newer minimum.
+// A bundled runtime was checked against the range above: the dialog shows
+// only once the install is damaged, and then a reinstall mends it, not a
+// download.
 void Checker::checkDownloadPage() {
+    if (!input_.runtime.folder.empty()) return;
     const Located minimumText = settings_.layered(minimumVersionKey);
     const int minimum = featureRelease(minimumFromSetting(minimumText.value));
     const std::string url = input_.downloadUrl.empty() ? std::string(launcherDownloadUrl()) : input_.downloadUrl;

@@ -50,7 +50,10 @@ inline constexpr tools::Tool zeltPack{
     "        --description TEXT   --help-url URL   --update-url URL   --about-url URL\n"
     "        --desktop-shortcut         a desktop shortcut too\n"
     "        --association EXT=TEXT     documents .EXT open with the exe (\"%1\"), described as TEXT; repeatable\n"
+    "        --start-service            a service's MSI starts it once installed\n"
     "        --wixl PROGRAM             default: wixl on PATH\n"
+    "      an exe with \"Application Type=service\" is installed as its [Service] keys say, as\n"
+    "      --install-service does (no shortcut); the MSI stops it for an upgrade and removes it with itself\n"
     "  zelt-pack --list EXE\n"
     "      prints the resources that packing sets, one a line, for comparing two executables\n",
 };

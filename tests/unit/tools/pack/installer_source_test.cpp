@@ -81,6 +81,34 @@ TEST(InstallerSource, AssociationsUpgradesAndShortcuts) {
     EXPECT_EQ(both.find("Win64"), std::string::npos);
 }
 
+// The main exe's component installs the service and its event-log source;
+// the manager stops it for an upgrade and the removal, and starts it only
+// when asked. No shortcut starts a second copy.
+TEST(InstallerSource, AServiceIsInstalledWithTheExeAndRemovedWithIt) {
+    InstallerRequest r = request();
+    r.service = InstalledService{"Reports", "Report Server", "Answers \"requests\"", false, "", false};
+    const std::string wxs = installerSource(r).value;
+    EXPECT_NE(wxs.find("<ServiceInstall Id=\"AppService\" Name=\"Reports\" DisplayName=\"Report Server\" "
+                       "Description=\"Answers &quot;requests&quot;\" Type=\"ownProcess\" Start=\"demand\" "
+                       "ErrorControl=\"normal\" Vital=\"yes\"/>"),
+              std::string::npos)
+        << wxs;
+    EXPECT_NE(wxs.find("<ServiceControl Id=\"AppServiceControl\" Name=\"Reports\" Stop=\"both\" Remove=\"uninstall\""),
+              std::string::npos);
+    EXPECT_NE(wxs.find("Key=\"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\Reports\" "
+                       "Name=\"EventMessageFile\" Type=\"string\" Value=\"[#MainExe]\""),
+              std::string::npos);
+    // Inside the exe's own component, which the service's command names.
+    EXPECT_LT(wxs.find("File Id=\"MainExe\""), wxs.find("<ServiceInstall"));
+    EXPECT_EQ(count(wxs, "<Shortcut "), 0u);
+    r.service->automatic = true;
+    r.service->account = "NT AUTHORITY\\LocalService";
+    r.service->startOnInstall = true;
+    const std::string started = installerSource(r).value;
+    EXPECT_NE(started.find("Start=\"auto\" ErrorControl=\"normal\" Account=\"NT AUTHORITY\\LocalService\""), std::string::npos);
+    EXPECT_NE(started.find("Start=\"install\" Stop=\"both\""), std::string::npos);
+}
+
 TEST(InstallerSource, RequestsThatMakeNoSoundPackageAreRefused) {
     const struct {
         const char* name;
@@ -97,6 +125,17 @@ TEST(InstallerSource, RequestsThatMakeNoSoundPackageAreRefused) {
         {"an extension with its dot", [](InstallerRequest& r) { r.associations = {{".txt", "Text"}}; }, "not one to associate"},
         {"an extension with a blank", [](InstallerRequest& r) { r.associations = {{"a b", "Text"}}; }, "not one to associate"},
         {"no main exe", [](InstallerRequest& r) { r.exeName = "Other.exe"; }, "holds no Other.exe"},
+        {"a service with a desktop shortcut",
+         [](InstallerRequest& r) {
+             r.service = InstalledService{"Reports", "Reports", "", true, "", false};
+             r.desktopShortcut = true;
+         },
+         "no desktop shortcut"},
+        {"a service name with a separator",
+         [](InstallerRequest& r) { r.service = InstalledService{"A\\B", "Reports", "", true, "", false}; }, "cannot use there"},
+        {"a description with a property reference",
+         [](InstallerRequest& r) { r.service = InstalledService{"Reports", "Reports", "[x]", true, "", false}; },
+         "cannot use there"},
     };
     for (const auto& c : cases) {
         InstallerRequest r = request();

@@ -394,6 +394,15 @@ TEST(SettingsCheck, TheDownloadPageMustOfferTheMinimumVersion) {
                                         "--download-url) to a page that offers Java " + c.minimum +
                                         ", such as https://adoptium.net/ or your application's own");
     }
+    // A bundled runtime, checked against the range at build time, leaves the
+    // dialog to a damaged install, which a download does not mend.
+    SettingsCheckInput bundled;
+    bundled.file = SettingsLayer{"app.ini", "[Java Runtime Environment]\r\nMain Class=a.B\r\nMinimum Version=17\r\n"
+                                            "Maximum Version=any\r\n"};
+    bundled.runtime = BundledRuntime{"no-such-runtime-folder", {0x8664}};
+    const auto findings = checkSettings(bundled);
+    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    EXPECT_EQ(findings[0].text.find("JRE Not Found"), std::string::npos) << findings[0].text;
 }
 
 }  // namespace
