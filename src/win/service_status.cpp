@@ -1,6 +1,6 @@
 #include "win/service_status.h"
 
-#include <tlhelp32.h>
+#include <winternl.h>
 
 #include "win/name_compare.h"
 #include "win/process_image.h"
@@ -10,16 +10,16 @@
 namespace zelt {
 namespace {
 
+// The id of the process that created this one, as the kernel keeps it. A
+// process snapshot tells the same but costs milliseconds, and every start
+// asks, services or not.
 DWORD parentProcessId() {
-    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return 0;
-    const DWORD own = GetCurrentProcessId();
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-        if (entry.th32ProcessID == own) return entry.th32ParentProcessID;
+    PROCESS_BASIC_INFORMATION basic{};
+    if (!NT_SUCCESS(NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof basic,
+                                              nullptr))) {
+        return 0;
     }
-    return 0;
+    return static_cast<DWORD>(basic.InheritedFromUniqueProcessId);
 }
 
 constexpr DWORD stopControls = SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN | SERVICE_ACCEPT_PRESHUTDOWN;
