@@ -1,6 +1,6 @@
-# What the tests of the Maven plugin and the Gradle recipe share: the checks
-# of the application folder they make, and its exe run under Wine on the
-# test runtime.
+# What the tests of the release archive, the Maven plugin and the Gradle
+# recipe share: the checks of the application folder they make, and its exe
+# run under Wine on the test runtime.
 
 # Runs the build tool's command after `folder` (ARGN) there, no input, and
 # says how long it took; `out` gets what it printed, `code` its exit code.

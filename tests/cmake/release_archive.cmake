@@ -5,6 +5,7 @@
 # resources as the source build's (zelt-pack --list of each).
 # Usage: cmake -DARCHIVE=... -DWORK_DIR=... -DSOURCE_BUILD=... -DPKI=... -DGENERATOR=... -P release_archive.cmake
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/build_tool_support.cmake)
 
 if(NOT EXISTS "${ARCHIVE}")
     message(FATAL_ERROR "no release archive at ${ARCHIVE}: scripts/release makes it (scripts/test runs it)")
@@ -36,16 +37,6 @@ foreach(file IN ITEMS VERSION bin/zelt.exe bin/zelt64.exe bin/zeltc.exe bin/zelt
         message(FATAL_ERROR "the archive has no ${file}")
     endif()
 endforeach()
-
-# Fails unless zelt-pack's listing of `exe` holds each of the facts after it.
-function(expect_listed exe listing)
-    foreach(fact IN LISTS ARGN)
-        string(FIND "${listing}" "${fact}" at)
-        if(at EQUAL -1)
-            message(FATAL_ERROR "${exe}: its resources do not hold \"${fact}\":\n${listing}")
-        endif()
-    endforeach()
-endfunction()
 
 # Its front page is a user's: nothing it tells to run needs Zelt's source.
 file(READ ${root}/README.md front_page)
@@ -135,7 +126,7 @@ foreach(exe IN ITEMS Hello.exe Hello64.exe)
         file(WRITE ${WORK_DIR}/${exe}.source.txt "${listing_source}")
         message(FATAL_ERROR "${exe}: its resources differ from the source build's: compare ${WORK_DIR}/${exe}.*.txt")
     endif()
-    expect_listed(${exe} "${listing_archive}" "version ProductName: Hello" "download address: https://adoptium.net/"
+    zelt_expect_listed(${pack} ${build}/Hello/${exe} "version ProductName: Hello" "download address: https://adoptium.net/"
         "icon group 1")
 endforeach()
 
@@ -263,8 +254,7 @@ file(READ ${good}/installed/Good.exe machine OFFSET ${header_at} LIMIT 6 HEX)
 if(NOT machine STREQUAL "504500006486" OR EXISTS ${good}/installed/Good64.exe)
     message(FATAL_ERROR "without ARCHITECTURES, Good is not the x64 exe alone (PE header ${machine})")
 endif()
-execute_process(COMMAND ${pack} --list ${good}/installed/Good.exe OUTPUT_VARIABLE listing)
-expect_listed(Good.exe "${listing}" "file version 1.0.0.0" "version FileVersion: 1.0.0.0"
+zelt_expect_listed(${pack} ${good}/installed/Good.exe "file version 1.0.0.0" "version FileVersion: 1.0.0.0"
     "version ProductVersion: 1.0.0-SNAPSHOT")
 
 # Without CMake: the settings written beside the exe are checked with the
