@@ -81,7 +81,8 @@
 #define IDS_SETTINGS_FILE_MISSING 283
 // A runtime folder that holds a runtime for Linux or macOS.
 #define IDS_RUNTIME_FOR_OTHER_SYSTEM 284
-// A service: its stop, and the commands that install and remove it.
+// A service: its stop, and the commands that install, remove, start and
+// stop it.
 #define IDS_SERVICE_STOP_TIMEOUT 290
 #define IDS_SERVICE_INSTALLED 291
 #define IDS_SERVICE_REMOVED 292
@@ -90,3 +91,14 @@
 #define IDS_SERVICE_NOT_REMOVED 295
 #define IDS_SERVICE_SETTING_NOT_OFFERED 296
 #define IDS_SERVICE_NEEDS_PAIR 297
+#define IDS_SERVICE_RUNNING 298
+#define IDS_SERVICE_STOPPED 299
+#define IDS_SERVICE_ENDED_AT_START 300
+#define IDS_SERVICE_EXIT_CODE 301
+#define IDS_SERVICE_EXIT_ERROR 302
+#define IDS_SERVICE_MISSING 303
+#define IDS_SERVICE_ALREADY_RUNNING 304
+#define IDS_SERVICE_NOT_RUNNING 305
+#define IDS_SERVICE_CONTROL_NEEDS_ADMINISTRATOR 306
+#define IDS_SERVICE_NOT_STARTED 307
+#define IDS_SERVICE_NOT_STOPPED 308

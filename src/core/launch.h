@@ -18,8 +18,8 @@ struct Launch {
     std::optional<MainClass> mainClass;
     // For a start that goes on to a run of its own.
     std::optional<RuntimeChoice> runtime;
-    // A service's --install-service or --uninstall-service: run instead of
-    // the program.
+    // A service's --install-service, --uninstall-service, --start-service
+    // or --stop-service: run instead of the program.
     ServiceCommand serviceCommand = ServiceCommand::None;
 };
 

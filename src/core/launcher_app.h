@@ -80,6 +80,9 @@ private:
     int runServiceCommand(const Launch& launch);
     int installAsService(const LaunchPlan& plan);
     int uninstallService(const LaunchPlan& plan);
+    // --start-service and --stop-service (service_control_steps.cpp).
+    int startInstalled(const LaunchPlan& plan);
+    int stopInstalled(const LaunchPlan& plan);
 
     int runPairProduct(const LaunchPlan& plan);
     int hostingRun(const Launch& launch);

@@ -63,8 +63,12 @@ void LauncherApp::adaptToService(LaunchPlan& plan) {
 }
 
 int LauncherApp::runServiceCommand(const Launch& launch) {
-    if (launch.serviceCommand == ServiceCommand::Install) return installAsService(launch.plan);
-    return uninstallService(launch.plan);
+    switch (launch.serviceCommand) {
+        case ServiceCommand::Install: return installAsService(launch.plan);
+        case ServiceCommand::Start: return startInstalled(launch.plan);
+        case ServiceCommand::Stop: return stopInstalled(launch.plan);
+        default: return uninstallService(launch.plan);
+    }
 }
 
 int LauncherApp::installAsService(const LaunchPlan& plan) {

@@ -3,13 +3,10 @@
 #include <memory>
 #include <type_traits>
 
+#include "win/service_handle.h"
+
 namespace zelt {
 namespace {
-
-struct ServiceHandleClose {
-    void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
-};
-using ServiceHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceHandleClose>;
 
 // A day without a failure forgets the failures before it.
 constexpr DWORD failureResetSeconds = 86400;

@@ -311,6 +311,72 @@ TEST_F(ServiceCommandTest, InstallStoresTheSettingsAndUninstallRemovesTheService
     EXPECT_NE(err().find("was not removed"), std::string::npos) << err();
 }
 
+// Its own settings, with the report and the shutdown hook's file at full
+// paths (the service runs with the manager's environment).
+void writeServiceIni(const JavaApp& app, const ServiceClient& service, std::string_view mainClass,
+                     std::string_view vmParameters) {
+    app.folder().writeIni("[Java Runtime Environment]\r\nJRE Path=rt\r\nMain Class=" + std::string(mainClass) +
+                          "\r\nVirtual Machine Parameters=-Dzelt.test.report=" + toUtf8(app.reportPath()) +
+                          " -Dzelt.test.shutdownHookFile=" + toUtf8(app.folder().path(L"hook.txt")) + " " +
+                          std::string(vmParameters) +
+                          "\r\n[Class Path]\r\nClass Path=app.jar\r\n[Application]\r\nApplication Type=service\r\n"
+                          "[Service]\r\nService Name=" + toUtf8(service.name()) + "\r\nStart Type=demand\r\n");
+}
+
+TEST_F(ServiceCommandTest, StartAndStopWaitUntilTheServiceIsThereAndSayWhereItEnded) {
+    writeServiceIni(app, service, "zelt.test.Linger", "-Dzelt.test.lingerMs=600000");
+    ASSERT_EQ(command(L"--install-service").exitCode, 0u) << err();
+    const std::string name = toUtf8(service.name());
+
+    const JavaRun started = command(L"--start-service");
+    EXPECT_EQ(started.exitCode, 0u) << err();
+    EXPECT_EQ(out(), "MyService.exe: The service " + name + " is running.\r\n");
+    const auto running = service.status();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->dwCurrentState, static_cast<DWORD>(SERVICE_RUNNING));
+    ASSERT_TRUE(waitUntil([&] { return app.report().value("main.class") == "zelt/test/Linger"; }));
+    const JavaRun again = command(L"--start-service");
+    EXPECT_EQ(again.exitCode, static_cast<std::uint32_t>(ERROR_SERVICE_ALREADY_RUNNING));
+    EXPECT_NE(err().find("The service " + name + " is already running."), std::string::npos) << err();
+
+    const JavaRun stopped = command(L"--stop-service");
+    EXPECT_EQ(stopped.exitCode, 0u) << err();
+    EXPECT_EQ(out(), "MyService.exe: The service " + name + " is stopped, with exit code 0.\r\n");
+    // Stopped means ended: the program's shutdown hooks have run by then.
+    EXPECT_EQ(app.folder().readFile(L"hook.txt").value_or("<none>"), "shutdown=exit 0\r\n");
+    const JavaRun notRunning = command(L"--stop-service");
+    EXPECT_EQ(notRunning.exitCode, static_cast<std::uint32_t>(ERROR_SERVICE_NOT_ACTIVE));
+    EXPECT_NE(err().find("The service " + name + " is not running."), std::string::npos) << err();
+
+    EXPECT_EQ(command(L"--uninstall-service").exitCode, 0u) << err();
+    EXPECT_FALSE(service.exists());
+}
+
+// A launch that fails before main (here the VM's creation) has the start
+// fail with the code the service ended with.
+TEST_F(ServiceCommandTest, AStartThatEndsBeforeMainFailsWithTheServicesExitCode) {
+    writeServiceIni(app, service, "zelt.test.Report", "-Dzelt.test.createResult=-6");
+    ASSERT_EQ(command(L"--install-service").exitCode, 0u) << err();
+    const JavaRun started = command(L"--start-service");
+    EXPECT_EQ(started.exitCode, static_cast<std::uint32_t>(ERROR_SERVICE_SPECIFIC_ERROR));
+    EXPECT_NE(err().find("started but stopped again, with exit code -1."), std::string::npos) << err();
+    EXPECT_EQ(out(), "");
+}
+
+TEST_F(ServiceCommandTest, StartAndStopOfAServiceNotInstalledSayHowToInstallIt) {
+    writeServiceIni(app, service, "zelt.test.Report", "");
+    for (const wchar_t* word : {L"--start-service", L"--stop-service"}) {
+        SCOPED_TRACE(toUtf8(word));
+        const JavaRun run = command(word);
+        EXPECT_EQ(run.exitCode, static_cast<std::uint32_t>(ERROR_SERVICE_DOES_NOT_EXIST));
+        EXPECT_NE(err().find("The service " + toUtf8(service.name()) + " is not installed. Install it first with "
+                             "\"MyService.exe --install-service\""),
+                  std::string::npos)
+            << err();
+        EXPECT_FALSE(run.report.has("main.class"));
+    }
+}
+
 TEST_F(ServiceCommandTest, TheWordsAreTheLaunchersOnlyFirstAndOnlyForAService) {
     const struct {
         const char* name;
@@ -319,6 +385,8 @@ TEST_F(ServiceCommandTest, TheWordsAreTheLaunchersOnlyFirstAndOnlyForAService) {
     } cases[] = {
         {"not a service", "", L"--install-service"},
         {"not first", "service", L"x --install-service"},
+        {"start, not a service", "", L"--start-service"},
+        {"stop, not first", "service", L"x --stop-service"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

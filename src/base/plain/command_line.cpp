@@ -59,6 +59,8 @@ ServiceCommand serviceCommandOf(const TextList& arguments) {
     if (arguments.empty()) return ServiceCommand::None;
     if (arguments.front() == L"--install-service") return ServiceCommand::Install;
     if (arguments.front() == L"--uninstall-service") return ServiceCommand::Uninstall;
+    if (arguments.front() == L"--start-service") return ServiceCommand::Start;
+    if (arguments.front() == L"--stop-service") return ServiceCommand::Stop;
     return ServiceCommand::None;
 }
 

@@ -21,7 +21,7 @@ bool wantsSplash(const TextList& arguments);
 
 // A service's own commands, taken only as the first argument; every other
 // argument, and these words anywhere else, go to the program.
-enum class ServiceCommand { None, Install, Uninstall };
+enum class ServiceCommand { None, Install, Uninstall, Start, Stop };
 ServiceCommand serviceCommandOf(const TextList& arguments);
 
 }  // namespace zelt

@@ -65,8 +65,11 @@ TEST(CommandLine, OnlyTheExactSwitchesSuppressTheSplash) {
 TEST(CommandLine, ServiceCommandsAreOnlyTheExactFirstWord) {
     EXPECT_EQ(serviceCommandOf({L"--install-service"}), ServiceCommand::Install);
     EXPECT_EQ(serviceCommandOf({L"--uninstall-service", L"more"}), ServiceCommand::Uninstall);
+    EXPECT_EQ(serviceCommandOf({L"--start-service"}), ServiceCommand::Start);
+    EXPECT_EQ(serviceCommandOf({L"--stop-service", L"--start-service"}), ServiceCommand::Stop);
     for (const TextList& other : {TextList{}, TextList{L"x", L"--install-service"}, TextList{L"--Install-Service"},
-                                  TextList{L"/install-service"}, TextList{L"--install-service=1"}}) {
+                                  TextList{L"/install-service"}, TextList{L"--install-service=1"},
+                                  TextList{L"x", L"--stop-service"}, TextList{L"--Start-Service"}}) {
         EXPECT_EQ(serviceCommandOf(other), ServiceCommand::None) << (other.empty() ? L"" : other.front()).size();
     }
 }
