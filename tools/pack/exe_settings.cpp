@@ -1,18 +1,13 @@
 #include "pack/exe_settings.h"
 
-#include "base/plain/text.h"
 #include "config/plain/builtin_settings.h"
 #include "config/plain/settings_layers.h"
 #include "pack/pack.h"
 #include "pack/resource_listing.h"
+#include "pack/settings_names.h"
 
 namespace zelt::pack {
 namespace {
-
-// The profile API ignores case in the file beside the exe; the built-in
-// settings are matched letter for letter.
-bool sameNameInFile(std::wstring_view a, std::wstring_view b) { return equalsIgnoringCase(a, b); }
-bool sameNameBuiltIn(std::wstring_view a, std::wstring_view b) { return a == b; }
 
 std::wstring builtInText(std::string_view image) {
     const auto resources = imageResources(image);

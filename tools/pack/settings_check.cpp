@@ -20,14 +20,10 @@
 #include "pack/class_file.h"
 #include "pack/class_path_files.h"
 #include "pack/jar_settings.h"
+#include "pack/settings_names.h"
 
 namespace zelt::pack {
 namespace {
-
-// The profile API ignores case in the file beside the exe; the built-in
-// settings are matched letter for letter.
-bool sameNameInFile(std::wstring_view a, std::wstring_view b) { return equalsIgnoringCase(a, b); }
-bool sameNameBuiltIn(std::wstring_view a, std::wstring_view b) { return a == b; }
 
 struct Layer {
     std::string fileName;
